@@ -1,0 +1,18 @@
+// The process entry: joins the arguments back into one command line, as the
+// saver conventions hand it over, and runs the saver.
+#include "platform/desktop/desktop_platform.h"
+#include "shell/shell.h"
+
+#include <string>
+
+int main(int argc, char** argv) {
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) commandLine += ' ';
+        commandLine += argv[i];
+    }
+    desktopInit(argc, argv);
+    int code = saverMain((InstanceHandle)1, commandLine.c_str());
+    desktopShutdown();
+    return code;
+}

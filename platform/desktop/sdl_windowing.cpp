@@ -1,0 +1,422 @@
+// Windows, the message queue, window timers, cursor and presentation on SDL2.
+// The saver window covers the display and shows the 640 x 480 frame scaled to
+// fit with its aspect kept; mouse positions come back in frame coordinates.
+#include "platform/common/memory_gdi.h"
+#include "platform/desktop/desktop_platform.h"
+#include "platform/desktop/x11_helpers.h"
+#include "platform/clock.h"
+#include "platform/gdi.h"
+#include "platform/windowing.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <string>
+
+namespace {
+
+constexpr int kFrameWidth = 640;
+constexpr int kFrameHeight = 480;
+
+struct DesktopWindow {
+    WindowHandle handle;  // the X11 id when known, else the SDL id
+    WindowProc proc;
+    SDL_Window* sdl;
+    SDL_Renderer* renderer;
+    SDL_Texture* texture;
+    int textureWidth, textureHeight;
+    int kind;
+    WindowHandle parent;
+};
+
+struct Timer {
+    WindowHandle window;
+    uintptr_t id;
+    uint32_t periodMs;
+    uint64_t dueMs;
+    int active;
+};
+
+std::string gClassName;
+WindowProc gClassProc = nullptr;
+DesktopWindow gWindows[4];
+Timer gTimers[4];
+std::deque<WindowMessage> gPosted;
+int gQuitPosted = 0;
+int gQuitCode = 0;
+int gCursorCounter = 0;
+int gVideoReady = 0;
+
+DesktopWindow* findWindow(WindowHandle handle) {
+    for (DesktopWindow& w : gWindows)
+        if (w.proc && w.handle == handle) return &w;
+    return nullptr;
+}
+
+DesktopWindow* findSdlWindow(Uint32 id) {
+    for (DesktopWindow& w : gWindows)
+        if (w.proc && w.sdl && SDL_GetWindowID(w.sdl) == id) return &w;
+    return nullptr;
+}
+
+int ensureVideo() {
+    if (gVideoReady) return 1;
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        fprintf(stderr, "snowlark: no display: %s\n", SDL_GetError());
+        return 0;
+    }
+    gVideoReady = 1;
+    return 1;
+}
+
+WindowHandle nativeId(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) return (WindowHandle)info.info.x11.window;
+    return (WindowHandle)SDL_GetWindowID(window) | 0x100000000ull;
+}
+
+void post(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    gPosted.push_back(WindowMessage{window, message, wParam, lParam});
+}
+
+// Translates one SDL event into window messages.
+void translate(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_KEYDOWN: {
+        DesktopWindow* w = findSdlWindow(e.key.windowID);
+        if (!w && gWindows[0].proc) w = &gWindows[0];
+        if (!w) return;
+        uint32_t message = (e.key.keysym.mod & KMOD_ALT) || e.key.keysym.sym == SDLK_F10 ? WM_SYSKEYDOWN : WM_KEYDOWN;
+        post(w->handle, message, (uintptr_t)e.key.keysym.sym, 0);
+        return;
+    }
+    case SDL_MOUSEBUTTONDOWN: {
+        DesktopWindow* w = findSdlWindow(e.button.windowID);
+        if (!w) return;
+        intptr_t at = makePointParam(e.button.x, e.button.y);
+        if (e.button.button == SDL_BUTTON_LEFT) post(w->handle, WM_LBUTTONDOWN, 0, at);
+        else if (e.button.button == SDL_BUTTON_RIGHT) post(w->handle, WM_RBUTTONDOWN, 0, at);
+        else if (e.button.button == SDL_BUTTON_MIDDLE) post(w->handle, WM_MBUTTONDOWN, 0, at);
+        return;
+    }
+    case SDL_MOUSEWHEEL: {
+        DesktopWindow* w = findSdlWindow(e.wheel.windowID);
+        if (w) post(w->handle, WM_MOUSEWHEEL, 0, 0);
+        return;
+    }
+    case SDL_MOUSEMOTION: {
+        DesktopWindow* w = findSdlWindow(e.motion.windowID);
+        if (w) post(w->handle, WM_MOUSEMOVE, 0, makePointParam(e.motion.x, e.motion.y));
+        return;
+    }
+    case SDL_WINDOWEVENT: {
+        DesktopWindow* w = findSdlWindow(e.window.windowID);
+        if (!w) return;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) post(w->handle, WM_ACTIVATEAPP, 1, 0);
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) post(w->handle, WM_ACTIVATEAPP, 0, 0);
+        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) post(w->handle, WM_PAINT, 0, 0);
+        else if (e.window.event == SDL_WINDOWEVENT_CLOSE) post(w->handle, WM_CLOSE, 0, 0);
+        return;
+    }
+    case SDL_QUIT:
+        // The session is ending the program (a signal): tear down at once.
+        for (DesktopWindow& w : gWindows)
+            if (w.proc) platDestroyWindow(w.handle);
+        return;
+    default:
+        return;
+    }
+}
+
+int nextTimerWait(uint64_t now) {
+    int wait = 250;
+    for (const Timer& t : gTimers) {
+        if (!t.active) continue;
+        int left = t.dueMs > now ? (int)(t.dueMs - now) : 0;
+        if (left < wait) wait = left;
+    }
+    return wait;
+}
+
+// A due timer yields one WM_TIMER; ticks missed while busy are not made up.
+int takeDueTimer(WindowMessage* message) {
+    uint64_t now = platMonotonicMs();
+    for (Timer& t : gTimers) {
+        if (!t.active || now < t.dueMs) continue;
+        t.dueMs += t.periodMs;
+        if (t.dueMs <= now) t.dueMs = now + t.periodMs;
+        *message = WindowMessage{t.window, WM_TIMER, t.id, 0};
+        return 1;
+    }
+    return 0;
+}
+
+int pollHostWindows() {
+    WindowHandle gone;
+    int any = 0;
+    while (x11PollDestroyed(&gone)) {
+        for (DesktopWindow& w : gWindows) {
+            if (w.proc && (w.parent == gone || w.handle == gone)) {
+                platDestroyWindow(w.handle);
+                any = 1;
+            }
+        }
+    }
+    return any;
+}
+
+}  // namespace
+
+void desktopInit(int argc, char** argv) {
+    (void)argc;
+    (void)argv;
+}
+
+void desktopShutdown() {
+    if (gVideoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    x11Close();
+    SDL_Quit();
+}
+
+int platRegisterClass(const char* className, WindowProc proc) {
+    if (!className || !proc) return 0;
+    gClassName = className;
+    gClassProc = proc;
+    return 1;
+}
+
+WindowHandle platCreateWindow(const char* className, int kind, WindowHandle parent, int width, int height,
+                              const char* title) {
+    if (gClassName != className || !ensureVideo()) return 0;
+    DesktopWindow* slot = nullptr;
+    for (DesktopWindow& w : gWindows)
+        if (!w.proc) {
+            slot = &w;
+            break;
+        }
+    if (!slot) return 0;
+    *slot = DesktopWindow{};
+    slot->kind = kind;
+    slot->parent = parent;
+    if (kind == WindowKindPreview) {
+        WindowHandle child = x11CreateChild(parent, width, height);
+        if (!child) return 0;
+        slot->sdl = SDL_CreateWindowFrom((void*)(uintptr_t)child);
+        if (!slot->sdl) return 0;
+        x11WatchDestroy(parent);
+    } else {
+        // Cover the display the pointer is on, above everything else.
+        SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
+        SDL_Rect bounds = {0, 0, width, height};
+        SDL_GetDisplayBounds(0, &bounds);
+        slot->sdl = SDL_CreateWindow(title, bounds.x, bounds.y, bounds.w, bounds.h,
+                                     SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SHOWN);
+        if (!slot->sdl) return 0;
+    }
+    slot->renderer = SDL_CreateRenderer(slot->sdl, -1, 0);
+    if (!slot->renderer) slot->renderer = SDL_CreateRenderer(slot->sdl, -1, SDL_RENDERER_SOFTWARE);
+    if (!slot->renderer) {
+        SDL_DestroyWindow(slot->sdl);
+        *slot = DesktopWindow{};
+        return 0;
+    }
+    // The X window id changes while the renderer is made; read it afterwards.
+    slot->handle = nativeId(slot->sdl);
+    slot->proc = gClassProc;
+    if (kind == WindowKindSaver) {
+        SDL_RenderSetLogicalSize(slot->renderer, kFrameWidth, kFrameHeight);
+        SDL_RaiseWindow(slot->sdl);
+        SDL_SetWindowInputFocus(slot->sdl);
+        SDL_SetWindowKeyboardGrab(slot->sdl, SDL_TRUE);
+        SDL_SetWindowMouseGrab(slot->sdl, SDL_TRUE);
+        // The new top-level window makes the program the active one.
+        post(slot->handle, WM_ACTIVATEAPP, 1, 0);
+    }
+    SDL_SetRenderDrawColor(slot->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(slot->renderer);
+    SDL_RenderPresent(slot->renderer);
+    slot->proc(slot->handle, WM_CREATE, 0, 0);
+    return slot->handle;
+}
+
+int platDestroyWindow(WindowHandle window) {
+    DesktopWindow* w = findWindow(window);
+    if (!w) return 0;
+    WindowProc proc = w->proc;
+    proc(window, WM_DESTROY, 0, 0);
+    w = findWindow(window);
+    if (!w) return 1;
+    if (w->texture) SDL_DestroyTexture(w->texture);
+    if (w->renderer) SDL_DestroyRenderer(w->renderer);
+    if (w->sdl) SDL_DestroyWindow(w->sdl);
+    *w = DesktopWindow{};
+    for (auto it = gPosted.begin(); it != gPosted.end();)
+        it = it->window == window ? gPosted.erase(it) : it + 1;
+    return 1;
+}
+
+int platGetWindowSize(WindowHandle window, int* width, int* height) { return x11WindowSize(window, width, height); }
+
+int platMoveWindow(WindowHandle window, int x, int y, int width, int height) {
+    DesktopWindow* w = findWindow(window);
+    if (!w) return 0;
+    // The saver window stands for a whole 640 x 480 display: it keeps covering
+    // the real one and scales the frame.
+    if (w->kind == WindowKindSaver) return 1;
+    SDL_SetWindowPosition(w->sdl, x, y);
+    SDL_SetWindowSize(w->sdl, width, height);
+    return 1;
+}
+
+WindowHandle platGetForegroundWindow() { return x11ActiveWindow(); }
+
+WindowHandle platGetActiveWindow() {
+    for (const DesktopWindow& w : gWindows)
+        if (w.proc && w.kind == WindowKindSaver) return w.handle;
+    return 0;
+}
+
+int platGetMessage(WindowMessage* message) {
+    for (;;) {
+        if (!gPosted.empty()) {
+            *message = gPosted.front();
+            gPosted.pop_front();
+            return 1;
+        }
+        if (gQuitPosted) {
+            *message = WindowMessage{0, WM_QUIT, (uintptr_t)gQuitCode, 0};
+            return 0;
+        }
+        SDL_Event e;
+        if (gVideoReady) {
+            while (SDL_PollEvent(&e)) translate(e);
+            if (!gPosted.empty()) continue;
+        }
+        if (pollHostWindows()) continue;
+        if (takeDueTimer(message)) return 1;
+        int wait = nextTimerWait(platMonotonicMs());
+        if (gVideoReady) {
+            if (SDL_WaitEventTimeout(&e, wait)) translate(e);
+        } else {
+            SDL_Delay((Uint32)wait);
+        }
+    }
+}
+
+intptr_t platDispatchMessage(const WindowMessage* message) {
+    DesktopWindow* w = findWindow(message->window);
+    return w ? w->proc(message->window, message->message, message->wParam, message->lParam) : 0;
+}
+
+int platPostMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    post(window, message, wParam, lParam);
+    return 1;
+}
+
+void platPostQuitMessage(int exitCode) {
+    gQuitPosted = 1;
+    gQuitCode = exitCode;
+}
+
+intptr_t platDefWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    (void)wParam;
+    (void)lParam;
+    if (message == WM_CLOSE) platDestroyWindow(window);
+    return 0;
+}
+
+uintptr_t platSetTimer(WindowHandle window, uintptr_t id, uint32_t periodMs) {
+    if (periodMs == 0) periodMs = 1;
+    for (Timer& t : gTimers) {
+        if (t.active && t.window == window && t.id == id) {
+            t.periodMs = periodMs;
+            t.dueMs = platMonotonicMs() + periodMs;
+            return id ? id : 1;
+        }
+    }
+    for (Timer& t : gTimers) {
+        if (!t.active) {
+            t = Timer{window, id, periodMs, platMonotonicMs() + periodMs, 1};
+            return id ? id : 1;
+        }
+    }
+    return 0;
+}
+
+int platKillTimer(WindowHandle window, uintptr_t id) {
+    for (Timer& t : gTimers) {
+        // A timer set with id 0 is known to its owner by the id handed back.
+        if (t.active && t.window == window && (t.id == id || (t.id == 0 && id == 1))) {
+            t.active = 0;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int platShowCursor(int show) {
+    gCursorCounter += show ? 1 : -1;
+    if (gVideoReady) SDL_ShowCursor(gCursorCounter >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    return gCursorCounter;
+}
+
+int platGetCursorPos(Point32* position) {
+    int x = 0, y = 0;
+    if (ensureVideo()) SDL_GetGlobalMouseState(&x, &y);
+    *position = Point32{x, y};
+    return 1;
+}
+
+int platSetCursorPos(int x, int y) {
+    if (!gVideoReady) return 0;
+    return SDL_WarpMouseGlobal(x, y) == 0;
+}
+
+// The frame is always 640 x 480; the window scales it to the real display,
+// which takes the place of switching the monitor's mode.
+int platChangeDisplayMode(int width, int height, int bitsPerPixel) {
+    return (width == kFrameWidth && height == kFrameHeight && bitsPerPixel == 16) ? 0 : 1;
+}
+
+int platRestoreDisplayMode() { return 0; }
+
+void platUpdateAllWindows() {
+    for (const DesktopWindow& w : gWindows)
+        if (w.proc) post(w.handle, WM_PAINT, 0, 0);
+}
+
+DcHandle platGetWindowDc(WindowHandle window) { return memgdi::createContext(memgdi::DcWindow, window); }
+
+void platPresent(DcHandle windowDc, DcHandle source, int width, int height) {
+    memgdi::Context* target = memgdi::context(windowDc);
+    DesktopWindow* w = target ? findWindow(target->window) : nullptr;
+    uint16_t* bits;
+    int srcWidth, srcHeight;
+    if (!w || !memgdi::pixels(source, &bits, &srcWidth, &srcHeight)) return;
+    if (width > srcWidth) width = srcWidth;
+    if (height > srcHeight) height = srcHeight;
+    if (!w->texture || w->textureWidth != width || w->textureHeight != height) {
+        if (w->texture) SDL_DestroyTexture(w->texture);
+        w->texture = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_RGB555, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (!w->texture) return;
+        w->textureWidth = width;
+        w->textureHeight = height;
+    }
+    void* pixels;
+    int pitch;
+    if (SDL_LockTexture(w->texture, nullptr, &pixels, &pitch) != 0) return;
+    // Rows are stored bottom-up; upload them top-down instead of flipping at
+    // render time.
+    for (int row = 0; row < height; ++row)
+        memcpy((uint8_t*)pixels + (size_t)row * (size_t)pitch, bits + (size_t)(srcHeight - 1 - row) * (size_t)srcWidth,
+               (size_t)width * 2);
+    SDL_UnlockTexture(w->texture);
+    SDL_RenderClear(w->renderer);
+    SDL_RenderCopy(w->renderer, w->texture, nullptr, nullptr);
+    SDL_RenderPresent(w->renderer);
+}

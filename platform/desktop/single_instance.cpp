@@ -1,0 +1,59 @@
+// A running full-screen saver holds an exclusive lock on a per-user file.
+// Previews never take it, so they never block a new start.
+#include "platform/windowing.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int gLockFd = -1;
+
+std::string lockPath(const char* className) {
+    const char* runtime = getenv("XDG_RUNTIME_DIR");
+    std::string name = std::string("snowlark-") + className + ".lock";
+    if (runtime && runtime[0] == '/') return std::string(runtime) + "/" + name;
+    return "/tmp/" + std::to_string((unsigned)getuid()) + "-" + name;
+}
+
+// Opens the lock file without following links and only if it is our own.
+int openLockFile(const char* className) {
+    std::string path = lockPath(className);
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || st.st_uid != getuid() || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+int platFindSaverWindow(const char* className) {
+    if (gLockFd >= 0) return 0;  // our own lock does not count against us
+    int fd = openLockFile(className);
+    if (fd < 0) return 0;
+    int held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    return held;
+}
+
+int platClaimSaverLock(const char* className) {
+    if (gLockFd >= 0) return 1;
+    int fd = openLockFile(className);
+    if (fd < 0) return 0;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return 0;
+    }
+    gLockFd = fd;
+    return 1;
+}

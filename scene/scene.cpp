@@ -1,0 +1,76 @@
+#include "scene/scene.h"
+
+#include "platform/clock.h"
+#include "platform/gdi.h"
+#include "platform/windowing.h"
+#include "render/pixel_format.h"
+#include "scene/scene_state.h"
+#include "scene/scene_texts.h"
+#include "shell/saver_settings.h"
+#include "shell/shell_state.h"
+
+SceneState gScene;
+
+namespace {
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+constexpr uint32_t kFramePeriodMs = 50;
+
+int createSceneSurface(int id, int width, int height, const char* failureText) {
+    if (createSurface(&gScene.surfaces[id], 16, width, height)) return 1;
+    platMessageBox(0, failureText, CAPTION_DIB_CREATE);
+    return 0;
+}
+
+}  // namespace
+
+int setupScene(WindowHandle window, InstanceHandle instance) {
+    (void)instance;
+    gScene.frameCounter = 0;
+    platGetCursorPos(&gShell.startCursorPos);
+    platShowCursor(0);
+    platChangeDisplayMode(kScreenWidth, kScreenHeight, 16);  // refused is fine: the copy converts
+    platUpdateAllWindows();
+
+    gScene.font = platCreateFont(16, 400, FONT_FACE_MINCHO);
+    if (!gScene.font) {
+        platMessageBox(0, TEXT_FONT_FAILED, CAPTION_FONT_CREATE);
+        return 0;
+    }
+    platMoveWindow(window, 0, 0, kScreenWidth, kScreenHeight);
+
+    if (!createSceneSurface(BackBuffer, kScreenWidth, kScreenHeight, TEXT_SURFACE_FAILED)) return 0;
+    probePixelFormat(gScene.surfaces[BackBuffer].dc, gScene.surfaces[BackBuffer].image, 16);
+    if (!createSceneSurface(Composite, kScreenWidth, kScreenHeight, TEXT_SURFACE_FAILED)) return 0;
+    if (!createSceneSurface(BackgroundPicture, kScreenWidth, kScreenHeight, TEXT_SURFACE_FAILED)) return 0;
+
+    if (!createSceneSurface(GroundStrip, kScreenWidth, 30, TEXT_SURFACE00_FAILED)) return 0;
+    if (!createSceneSurface(WipeMask, 512, 32, TEXT_SURFACE00_FAILED)) return 0;
+    for (int id = FlakeSpriteFirst; id <= FlakeSpriteLast; ++id)
+        if (!createSceneSurface(id, 28, 28, TEXT_SURFACE00_FAILED)) return 0;
+
+    gShell.frameTimer = platSetTimer(window, 0, kFramePeriodMs);
+    return 1;
+}
+
+void drawFrame(WindowHandle window, InstanceHandle instance) {
+    (void)window;
+    (void)instance;
+    Surface& back = gScene.surfaces[BackBuffer];
+    if (!surfaceBits(back)) return;
+    copyWords(back.image->bits, gScene.surfaces[Composite].image->bits, surfaceWordCount(gScene.surfaces[Composite]));
+    platPresent(gShell.windowDc, back.dc, kScreenWidth, kScreenHeight);
+    gScene.frameCounter += 1;
+}
+
+void teardownScene(WindowHandle window) {
+    (void)window;
+    for (int id = 0; id < SurfaceSlotCount; ++id) destroySurface(&gScene.surfaces[id]);
+    if (gScene.font) {
+        platDeleteFont(gScene.font);
+        gScene.font = 0;
+    }
+    platRestoreDisplayMode();
+    platUpdateAllWindows();
+}

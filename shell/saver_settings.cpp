@@ -1,0 +1,3 @@
+#include "shell/saver_settings.h"
+
+SaverSettings gSettings = {1, 2, 1};

@@ -1,0 +1,10 @@
+// Start-up, mode selection and the saver window.
+#pragma once
+#include "platform/handles.h"
+
+// The program's entry: the command line without the program name. Returns
+// the process exit code.
+int saverMain(InstanceHandle instance, const char* commandLine);
+int parseCommandLine(const char* commandLine);  // 0 mode chosen, 1 no switch
+int createSaverWindow(int isPreview);           // 0 ok, 1 failed
+intptr_t saverWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);

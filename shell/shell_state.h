@@ -1,0 +1,30 @@
+// The shell's process-wide fields, zero at program start.
+#pragma once
+#include "platform/handles.h"
+#include <cstdint>
+
+enum SaverMode : int16_t {
+    Configure = 0,
+    Preview = 1,
+    Saver = 2,
+    ChangePassword = 3,
+};
+
+struct ShellState {
+    InstanceHandle instance;
+    SaverMode saverMode;
+    WindowHandle hostWindow;
+    WindowHandle saverWindow;
+    DcHandle windowDc;
+    int16_t previewSize[2];  // width, height given to the window at creation
+    Point32 startCursorPos;
+    int32_t appActive;
+    uint16_t mouseMoveCount;
+    uintptr_t frameTimer;
+    int32_t timerDepth;
+};
+
+extern ShellState gShell;
+
+// The window class whose presence marks a running saver.
+inline constexpr const char* kSaverClassName = "saver.gwp";
