@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Writes simple stand-in resources so the programs build before the real art exists.
 
 Each picture is an 8-bit BI_RGB BMP of the right size; the song is a one-note

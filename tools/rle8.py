@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Writes 8-bit BI_RLE8 BMP files.
 
 Every row is encoded to its end and closed with an end-of-line code; no delta

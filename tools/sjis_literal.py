@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Prints a C string literal holding the Shift_JIS (code page 932) bytes of each argument.
 
 Every byte is written as a \\x escape, so the literal never runs into a following
