@@ -1,0 +1,42 @@
+#include "snow/wind_field.h"
+
+#include "snow/random.h"
+
+#include <cmath>
+
+WindField gWindField;
+
+namespace {
+constexpr double kRadiansPerStep = 0.024543692606170234;  // 2 pi / 256
+
+// Decays every component of the grid. Zero stays zero under the decay, so the
+// loop writes every component unconditionally: that keeps it a straight run
+// the compiler turns into vector code.
+void relaxWindField() {
+    int32_t* v = &gWindField.cells[0][0].dx;
+    const int32_t count = WindGridSize * WindGridSize * 2;
+    for (int32_t n = 0; n < count; ++n) v[n] = relaxWindValue(v[n]);
+}
+}  // namespace
+
+void applyWindImpulse(WindCell& cell, int32_t m, int32_t k) {
+    const double theta = k * kRadiansPerStep;
+    // Each product is truncated toward zero on its own before it is added.
+    cell.dx += (int32_t)(m * std::sin(theta));
+    cell.dy -= (int32_t)(m * std::cos(theta));
+}
+
+void updateWindField() {
+    for (int32_t n = 0; n < WindImpulsesPerFrame; ++n) {
+        const int32_t r1 = nextRandom();
+        const int32_t r2 = nextRandom();
+        const int32_t r3 = nextRandom();
+        const int32_t r4 = nextRandom();
+        const int32_t i = r1 % 256;
+        const int32_t j = r2 % 256;
+        const int32_t m = r3 % 512 + 128;
+        const int32_t k = r4 % 256;
+        applyWindImpulse(windCell(i, j), m, k);
+    }
+    relaxWindField();
+}

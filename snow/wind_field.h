@@ -1,0 +1,33 @@
+// The turbulent wind: a 256 x 256 grid of velocity increments over world X and
+// Y from -480 to 543, four world units a cell, stirred by random impulses
+// every frame and relaxed by a fixed decay. Values are 1/1024 world unit per
+// frame per frame.
+#pragma once
+#include <cstdint>
+
+constexpr int32_t WindGridSize = 256;
+constexpr int32_t WindImpulsesPerFrame = 1024;
+
+struct WindCell {
+    int32_t dx;  // horizontal increment
+    int32_t dy;  // vertical increment, positive is down
+};
+
+struct WindField {
+    WindCell cells[WindGridSize][WindGridSize];  // [j][i]: row j along world y, column i along world x
+};
+
+extern WindField gWindField;
+
+inline WindCell& windCell(int32_t i, int32_t j) { return gWindField.cells[j][i]; }
+
+// One component after a frame's decay: v - v * 8 / 256, truncating toward
+// zero, so values within +-31 never die out.
+inline int32_t relaxWindValue(int32_t v) { return v - v * 8 / 256; }
+
+// Pushes one cell with strength m in direction k (0 up, 64 right, 128 down,
+// 192 left, 256 steps a turn).
+void applyWindImpulse(WindCell& cell, int32_t m, int32_t k);
+
+// The frame's stirring (1024 impulses from four draws each) and relaxation.
+void updateWindField();
