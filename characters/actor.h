@@ -1,0 +1,48 @@
+// The two walking characters: each runs its script of acts, is drawn from the
+// character sheet with black as the transparent colour and cuts its shape
+// into the settled snow.
+#pragma once
+#include "characters/actor_tables.h"
+#include <cstdint>
+
+struct CharacterSheet;
+
+struct Actor {
+    int16_t actIndex;      // next act to load
+    uint16_t needsNextAct; // the next step loads the next act first
+    int32_t character;
+    int16_t action;
+    int16_t x;             // centre column of the frame
+    int16_t baselineY;
+    int16_t dx;
+    int16_t moveMode;
+    int16_t jitterRow;
+    int16_t jitterStep;    // used modulo 8
+    int16_t frameStep;     // position in the sequence's frame list
+    int16_t holdCounter;
+    int16_t holdFrames;
+    int16_t elapsed;       // steps counted for a positive end rule
+    int16_t endRule;
+    uint16_t visibleNow;   // the frame touched the screen in this step
+    uint16_t seenThisAct;  // ... at least once since the act began
+};
+
+extern Actor gActors[2];
+
+// The frame an actor shows now, looked up in the sheet. A sequence that has
+// no frames (start -1, or a list that opens with its marker) gives hasFrame 0
+// and a zero rectangle; nextEntry is then the marker that closes it.
+struct ActorFrame {
+    int hasFrame;
+    uint16_t frame;
+    uint16_t nextEntry;
+    int32_t left, top, width, height;
+};
+ActorFrame currentActorFrame(const CharacterSheet& sheet, int32_t character, int32_t action, int32_t frameStep);
+
+void resetActor(Actor* actor);
+int startNextAct(Actor* actor, const Act* script);
+// One step: target, ground, sheet and mask are scene surface ids.
+void stepActor(Actor* actor, const Act* script, int target, int ground, int sheet, int mask);
+// The frame's part of the characters: both actors, the farther one first.
+void stepActors();

@@ -1,0 +1,54 @@
+// The character sheet: the frame rectangles, the frame lists that string them
+// into animation sequences, and the sheet picture, all read from one raw
+// resource (the BRD block) at set-up.
+#pragma once
+#include "platform/handles.h"
+#include <cstdint>
+
+constexpr int kSheetResourceId = 300;
+
+// Frame lists: an entry below kFrameMarkerFirst is a frame number; a marker
+// ends a list and says what follows the last frame.
+constexpr uint16_t kFrameMarkerFirst = 0xFFF0;
+constexpr uint16_t kMarkerHoldLast = 0xFFFE;  // stay on the last frame
+constexpr uint16_t kMarkerRestart = 0xFFFF;   // any other marker: back to the first entry
+
+struct FrameRect {
+    int32_t left, top, right, bottom;  // picture pixels from the top-left; right and bottom exclusive
+};
+
+// Positions in the block's 28-byte header (seven 32-bit words).
+enum SheetHeaderWord : int {
+    SheetRectCount = 3,
+    SheetSequenceCount = 4,
+    SheetFrameListLength = 5,
+    SheetPictureSize = 6,
+    SheetHeaderWords = 7,
+};
+constexpr uint32_t kSheetHeaderBytes = 28;
+
+struct CharacterSheet {
+    int32_t header[SheetHeaderWords];  // the block's first 28 bytes as they stand
+    int32_t* sequenceStarts;           // sequenceCount entries; -1: a sequence without frames
+    uint16_t* frameLists;              // frameListLength entries
+    FrameRect* frameRects;             // rectCount entries
+    uint8_t* picture;                  // packed DIB; freed once drawn into SheetSurface
+};
+
+inline int32_t sheetRectCount(const CharacterSheet& s) { return s.header[SheetRectCount]; }
+inline int32_t sheetSequenceCount(const CharacterSheet& s) { return s.header[SheetSequenceCount]; }
+inline int32_t sheetFrameListLength(const CharacterSheet& s) { return s.header[SheetFrameListLength]; }
+inline int32_t sheetPictureSize(const CharacterSheet& s) { return s.header[SheetPictureSize]; }
+
+// The scene's sheet: made at set-up, freed at teardown.
+extern CharacterSheet* gCharacterSheet;
+
+// Reads RCDATA 300 into gCharacterSheet and fills SheetSurface and SheetMask.
+// 1 ok, 0 failed (a message box has been shown unless the resource is missing).
+int loadCharacterSheet(InstanceHandle instance);
+
+// Copies a block that checkSheetBlock accepted into the sheet's own tables.
+// 1 ok, 0 when a table cannot be allocated (the tables made so far stay).
+int readSheetTables(CharacterSheet* sheet, const uint8_t* block);
+void freeSheetTables(CharacterSheet* sheet);
+void destroyCharacterSheet(CharacterSheet** slot);
