@@ -63,6 +63,7 @@ void reset() {
     gTimerPeriod = 0;
     gQuitPosted = 0;
     gQuitCode = 0;
+    resetShell();
 }
 
 bool hasEvent(const std::string& e) { return eventIndex(e) >= 0; }
@@ -163,16 +164,16 @@ int platGetMessage(WindowMessage* message) {
             *message = WindowMessage{0, WM_QUIT, (uintptr_t)gQuitCode, 0};
             return 0;
         }
-        if (!script.input.empty()) {
-            *message = script.input.front();
-            script.input.pop_front();
-            if (message->window == 0 && !gWindows.empty()) message->window = gWindows.back().handle;
-            return 1;
-        }
         if (gTimerWindowCount > 0 && script.timerTicks > 0) {
             script.timerTicks -= 1;
             record.virtualMs += gTimerPeriod;
             *message = WindowMessage{gTimerWindow, WM_TIMER, 0, 0};
+            return 1;
+        }
+        if (!script.input.empty()) {
+            *message = script.input.front();
+            script.input.pop_front();
+            if (message->window == 0 && !gWindows.empty()) message->window = gWindows.back().handle;
             return 1;
         }
         // The script ran dry: end the loop with a code a test can tell apart.

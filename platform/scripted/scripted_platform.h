@@ -2,6 +2,7 @@
 // fail, and read back what the program did. Time is virtual.
 #pragma once
 #include "platform/handles.h"
+#include "platform/scripted/scripted_shell.h"
 
 #include <cstdint>
 #include <deque>
@@ -35,8 +36,9 @@ struct Script {
     // Resources: hidden ones, and replacements for the embedded bytes.
     std::vector<std::pair<int, int>> hiddenResources;
     std::map<std::pair<int, int>, std::vector<uint8_t>> replacedResources;
-    // Messages handed out by platGetMessage once the posted queue is empty,
-    // and how many timer ticks to deliver before the script runs dry.
+    // Once the posted queue is empty, platGetMessage hands out `timerTicks`
+    // timer ticks, then the `input` messages (window 0 = the newest window),
+    // then ends the loop with exit code 0xDEAD.
     std::deque<WindowMessage> input;
     int timerTicks = 0;
     int64_t timeSeconds = 1000000;

@@ -1,0 +1,171 @@
+#include "platform/scripted/scripted_platform.h"
+#include "render/sjis_texts.h"
+#include "scene/scene.h"
+#include "scene/scene_texts.h"
+#include "shell/shell.h"
+#include "shell/shell_texts.h"
+#include "support/process_state.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Boxes = std::vector<std::string>;  // "text|caption" in order
+
+Boxes boxes() {
+    Boxes out;
+    for (const auto& b : scripted::record.messageBoxes) out.push_back(b.text + "|" + b.caption);
+    return out;
+}
+
+const std::string kBindBoxes[2] = {std::string(TEXT_DIB_HDC_FAILED) + "|Error(compatibleDIBSURFACE)",
+                                   std::string(TEXT_SURFACE_GDI_FAILED) + "|check"};
+
+class SceneSetup : public testing::Test {
+protected:
+    void SetUp() override { resetProcessState(); }
+    void TearDown() override { resetProcessState(); }
+};
+
+TEST_F(SceneSetup, SurfaceFailuresShowTheirMessagesInOrder) {
+    struct Case {
+        int section;  // DIB sections are made in surface-table order
+        const char* sceneText;
+    } cases[] = {
+        {1, TEXT_SURFACE_FAILED},    // BackBuffer
+        {2, TEXT_SURFACE_FAILED},    // Composite
+        {3, TEXT_SURFACE_FAILED},    // BackgroundPicture
+        {4, TEXT_SURFACE00_FAILED},  // GroundStrip
+        {5, TEXT_SURFACE00_FAILED},  // WipeMask
+        {6, TEXT_SURFACE00_FAILED},  // the first flake sprite
+        {38, TEXT_SURFACE00_FAILED}, // the last flake sprite
+    };
+    for (const Case& c : cases) {
+        resetProcessState();
+        scripted::script.failDibSectionAt = c.section;
+        EXPECT_EQ(setupScene(0x100, 1), 0) << c.section;
+        Boxes expected = {kBindBoxes[0], kBindBoxes[1], std::string(c.sceneText) + "|" + CAPTION_DIB_CREATE};
+        EXPECT_EQ(boxes(), expected) << c.section;
+        EXPECT_FALSE(scripted::hasEvent("SetTimer")) << c.section;
+    }
+}
+
+TEST_F(SceneSetup, FontFailureStopsBeforeAnySurface) {
+    scripted::script.failFont = 1;
+    EXPECT_EQ(setupScene(0x100, 1), 0);
+    EXPECT_EQ(boxes(), (Boxes{std::string(TEXT_FONT_FAILED) + "|" + CAPTION_FONT_CREATE}));
+    EXPECT_EQ(gScene.surfaces[BackBuffer].image, nullptr);
+}
+
+TEST_F(SceneSetup, SucceedsInOrderEvenWhenTheDisplayRefusesTheMode) {
+    scripted::script.refuseDisplayMode = 1;
+    scripted::script.cursor = Point32{321, 123};
+    ASSERT_EQ(setupScene(0x100, 1), 1);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(gShell.startCursorPos.x, 321);
+    EXPECT_EQ(gShell.startCursorPos.y, 123);
+    EXPECT_EQ(scripted::record.cursorCounter, -1);
+    for (int id = 0; id < 40; ++id) {
+        if (id == SheetSurface || id == SheetMask) continue;  // sized and made by the sheet loader
+        EXPECT_NE(gScene.surfaces[id].image, nullptr) << id;
+    }
+    for (int id = 40; id < 48; ++id) EXPECT_EQ(gScene.surfaces[id].image, nullptr) << id;
+    EXPECT_EQ(gPixelFormat.redMask, 0x7C00u);
+    int cursor = scripted::eventIndex("ShowCursor 0");
+    int mode = scripted::eventIndex("ChangeDisplayMode 640x480x16");
+    int font = scripted::eventIndex("CreateFont 16 400");
+    int move = scripted::eventIndex("MoveWindow 0,0 640x480");
+    int timer = scripted::eventIndex("SetTimer 50");
+    EXPECT_TRUE(cursor >= 0 && cursor < mode && mode < font && font < move && move < timer);
+    EXPECT_EQ(gScene.frameCounter, 0);
+}
+
+TEST_F(SceneSetup, TeardownReleasesEverythingInOrder) {
+    ASSERT_EQ(setupScene(0x100, 1), 1);
+    scripted::record.events.clear();
+    teardownScene(0x100);
+    for (const Surface& s : gScene.surfaces) EXPECT_EQ(s.image, nullptr);
+    EXPECT_EQ(scripted::record.liveAllocations, 0);
+    int font = scripted::eventIndex("DeleteFont");
+    int restore = scripted::eventIndex("RestoreDisplayMode");
+    int update = scripted::eventIndex("UpdateAllWindows");
+    EXPECT_TRUE(font >= 0 && font < restore && restore < update);
+    // A frame after teardown does nothing.
+    int64_t frames = gScene.frameCounter;
+    drawFrame(0x100, 1);
+    EXPECT_EQ(gScene.frameCounter, frames);
+}
+
+TEST_F(SceneSetup, FrameWithoutBackBufferDoesNothing) {
+    drawFrame(0x100, 1);
+    EXPECT_EQ(gScene.frameCounter, 0);
+    EXPECT_EQ(scripted::record.presents, 0);
+}
+
+// The whole saver through its entry: frames on timer ticks, then a key ends it.
+TEST_F(SceneSetup, SaverRunsFramesAndEndsOnAKey) {
+    scripted::script.timerTicks = 5;
+    scripted::script.input.push_back(WindowMessage{0, WM_ACTIVATEAPP, 1, 0});
+    scripted::script.input.push_back(WindowMessage{0, WM_KEYDOWN, 'A', 0});
+    EXPECT_EQ(saverMain(1, "/s"), 0);
+    EXPECT_EQ(scripted::record.presents, 5);
+    EXPECT_EQ(gScene.frameCounter, 5);
+    EXPECT_TRUE(scripted::hasEvent("DestroyWindow"));
+    EXPECT_TRUE(scripted::hasEvent("PostQuitMessage 0"));
+    EXPECT_EQ(scripted::record.cursorCounter, 0);  // hidden at set-up, shown again at the end
+    EXPECT_EQ(scripted::record.liveTimers, 0);
+    EXPECT_EQ(scripted::record.displayRestores, 1);
+    int teardown = scripted::eventIndex("RestoreDisplayMode");
+    int kill = scripted::eventIndex("KillTimer");
+    int quit = scripted::eventIndex("PostQuitMessage");
+    EXPECT_TRUE(teardown >= 0 && teardown < kill && kill < quit);
+    EXPECT_EQ(scripted::record.liveAllocations, 0);
+}
+
+TEST_F(SceneSetup, StartupFailureShowsTheWindowMessageLast) {
+    scripted::script.failDibSectionAt = 1;
+    EXPECT_EQ(saverMain(1, "/s"), 0);
+    Boxes b = boxes();
+    ASSERT_EQ(b.size(), 4u);
+    EXPECT_EQ(b.back(), std::string(TEXT_WINDOW_FAILED) + "|" + CAPTION_INIT_ERROR);
+}
+
+TEST_F(SceneSetup, ClassOrWindowFailureShowsOnlyTheWindowMessage) {
+    for (int which : {0, 1}) {
+        resetProcessState();
+        if (which == 0) scripted::script.failRegisterClass = 1;
+        else scripted::script.failCreateWindow = 1;
+        EXPECT_EQ(saverMain(1, "/s"), 0);
+        EXPECT_EQ(boxes(), (Boxes{std::string(TEXT_WINDOW_FAILED) + "|" + CAPTION_INIT_ERROR}));
+    }
+}
+
+TEST_F(SceneSetup, RunningSaverOrNoSwitchEndsAtOnce) {
+    scripted::script.saverAlreadyRunning = 1;
+    EXPECT_EQ(saverMain(1, "/s"), 0);
+    EXPECT_FALSE(scripted::hasEvent("RegisterClass"));
+    resetProcessState();
+    EXPECT_EQ(saverMain(1, "/x"), 0);
+    EXPECT_FALSE(scripted::hasEvent("RegisterClass"));
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(SceneSetup, TimerTickDuringAFrameDrawsNothing) {
+    ASSERT_EQ(setupScene(0x100, 1), 1);
+    gShell.saverMode = Saver;
+    saverWindowProc(0x100, WM_TIMER, 0, 0);
+    EXPECT_EQ(gScene.frameCounter, 1);
+    gShell.timerDepth = 1;  // a frame is under way
+    saverWindowProc(0x100, WM_TIMER, 0, 0);
+    EXPECT_EQ(gScene.frameCounter, 1);
+    EXPECT_EQ(gShell.timerDepth, 1);
+    gShell.timerDepth = 0;
+    saverWindowProc(0x100, WM_TIMER, 0, 0);
+    EXPECT_EQ(gScene.frameCounter, 2);
+    teardownScene(0x100);
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+// Puts the process-wide state of the shell and the scene back to program
+// start, on a fresh scripted platform.
+#pragma once
+#include "platform/scripted/scripted_platform.h"
+#include "render/pixel_format.h"
+#include "scene/scene_state.h"
+#include "shell/saver_settings.h"
+#include "shell/shell_state.h"
+
+inline void resetProcessState() {
+    for (Surface& s : gScene.surfaces) destroySurface(&s);
+    gScene = SceneState{};
+    gShell = ShellState{};
+    gPixelFormat = PixelFormat{};
+    gSettings = SaverSettings{1, 2, 1};
+    scripted::reset();
+}
