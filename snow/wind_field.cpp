@@ -8,16 +8,16 @@ WindField gWindField;
 
 namespace {
 constexpr double kRadiansPerStep = 0.024543692606170234;  // 2 pi / 256
+}  // namespace
 
-// Decays every component of the grid. Zero stays zero under the decay, so the
-// loop writes every component unconditionally: that keeps it a straight run
-// the compiler turns into vector code.
+// Zero stays zero under the decay, so the loop writes every component
+// unconditionally: that keeps it a straight run the compiler turns into
+// vector code.
 void relaxWindField() {
     int32_t* v = &gWindField.cells[0][0].dx;
     const int32_t count = WindGridSize * WindGridSize * 2;
     for (int32_t n = 0; n < count; ++n) v[n] = relaxWindValue(v[n]);
 }
-}  // namespace
 
 void applyWindImpulse(WindCell& cell, int32_t m, int32_t k) {
     const double theta = k * kRadiansPerStep;

@@ -29,5 +29,8 @@ inline int32_t relaxWindValue(int32_t v) { return v - v * 8 / 256; }
 // 192 left, 256 steps a turn).
 void applyWindImpulse(WindCell& cell, int32_t m, int32_t k);
 
+// Decays every component of the grid once.
+void relaxWindField();
+
 // The frame's stirring (1024 impulses from four draws each) and relaxation.
 void updateWindField();
