@@ -1,0 +1,173 @@
+// Construction, the parse of a Standard MIDI File image into track copies,
+// rewind, the byte readers and unload.
+#include "music/midi_sequencer.h"
+
+#include "platform/memory.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr uint32_t kHeaderBytes = 14;
+constexpr uint32_t kChunkHeaderBytes = 8;
+constexpr uint16_t kBpmAfterRewind = 180;
+
+uint32_t bigEndian32(const uint8_t* p) {
+    return ((uint32_t)p[0] << 24) | ((uint32_t)p[1] << 16) | ((uint32_t)p[2] << 8) | (uint32_t)p[3];
+}
+uint16_t bigEndian16(const uint8_t* p) { return (uint16_t)(((unsigned)p[0] << 8) | (unsigned)p[1]); }
+
+void resetLongMessage(MidiSequencer* seq) {
+    seq->longMessage.data = seq->longBuffer;
+    seq->longMessage.bufferLength = kLongMessageBytes;
+}
+
+int refuse(MidiSequencer* seq) {
+    unload(seq);
+    return 0;
+}
+
+}  // namespace
+
+void initSequencer(MidiSequencer* seq) {
+    seq->fadeLevel = 100.0f;
+    seq->stopped = 1;
+    seq->midiOut = 0;
+    seq->longMessage = MidiHeader{};
+    resetLongMessage(seq);
+    seq->busy = 0;
+    seq->timerId = 0;
+    seq->ticksPerCallback = 0;
+    seq->looping = 1;
+    seq->bpm = 0;
+    seq->tickScale = 1;
+    seq->masterVolume = 0.0f;
+    seq->tempoPercent = 100;
+    seq->fileHeader = MidiFileHeader{};
+    for (ChannelState& channel : seq->channels) channel.volume = 0;
+    seq->tracks = nullptr;
+    seq->currentTrack = nullptr;
+    seq->stopRequested = 0;
+    seq->songTick = 0;
+}
+
+void finishSequencer(MidiSequencer* seq) {
+    stop(seq);
+    while (seq->busy.load()) seq->busy.wait(1);
+    unload(seq);
+}
+
+MidiSequencer* createSequencer() {
+    void* block = platAllocate(sizeof(MidiSequencer));
+    if (!block) return nullptr;
+    MidiSequencer* seq = new (block) MidiSequencer;
+    initSequencer(seq);
+    return seq;
+}
+
+void destroySequencer(MidiSequencer* seq) {
+    if (!seq) return;
+    finishSequencer(seq);
+    seq->~MidiSequencer();
+    platFree(seq);
+}
+
+int load(MidiSequencer* seq, const uint8_t* image, uint32_t size) {
+    stop(seq);
+    while (seq->busy.load()) seq->busy.wait(1);
+    unload(seq);
+
+    if (size < kHeaderBytes) return 0;
+    MidiFileHeader& header = seq->fileHeader;
+    memcpy(header.headerTag, image, 4);
+    if (memcmp(header.headerTag, "MThd", 4) != 0) return refuse(seq);
+    header.headerLength = bigEndian32(image + 4);
+    header.format = bigEndian16(image + 8);
+    uint16_t trackCount = bigEndian16(image + 10);
+    header.division = bigEndian16(image + 12);
+    // Time-code divisions and 0 have no ticks per quarter note to scale by.
+    if (header.division == 0 || (header.division & 0x8000)) return refuse(seq);
+
+    if (trackCount) {
+        seq->tracks = (TrackState*)platAllocate(sizeof(TrackState) * trackCount);
+        if (!seq->tracks) return refuse(seq);
+        memset(seq->tracks, 0, sizeof(TrackState) * trackCount);
+    }
+    header.trackCount = trackCount;
+
+    // The first track chunk is taken at byte 14 whatever the header's length
+    // field says; a longer header puts its extra bytes where "MTrk" is due.
+    uint32_t offset = kHeaderBytes;
+    for (uint32_t i = 0; i < trackCount; ++i) {
+        TrackState& track = seq->tracks[i];
+        if (size - offset < kChunkHeaderBytes) return refuse(seq);
+        memcpy(track.chunkTag, image + offset, 4);
+        if (memcmp(track.chunkTag, "MTrk", 4) != 0) return refuse(seq);
+        track.length = bigEndian32(image + offset + 4);
+        offset += kChunkHeaderBytes;
+        if (track.length > size - offset) return refuse(seq);
+        track.data = (uint8_t*)platAllocate(track.length);
+        if (!track.data) return refuse(seq);
+        memcpy(track.data, image + offset, track.length);
+        offset += track.length;
+    }
+
+    seq->tempoPercent = 100;
+    seq->tickScale = kInternalTicksPerQuarter / header.division;
+    seq->masterVolume = 100.0f;
+    for (ChannelState& channel : seq->channels) channel.volume = 255;
+    rewind(seq);
+    return 1;
+}
+
+void unload(MidiSequencer* seq) {
+    if (seq->tracks) {
+        for (uint32_t i = 0; i < seq->fileHeader.trackCount; ++i) platFree(seq->tracks[i].data);
+        platFree(seq->tracks);
+    }
+    seq->busy = 0;
+    seq->stopped = 1;
+    seq->midiOut = 0;
+    seq->timerId = 0;
+    seq->tempoPercent = 100;
+    seq->fadeLevel = 100.0f;
+    seq->tickScale = 1;
+    seq->looping = 1;
+    seq->fileHeader.trackCount = 0;
+    seq->tracks = nullptr;
+    // The long-message buffer lives inside the sequencer: nothing to renew
+    // but its length.
+    resetLongMessage(seq);
+    for (ChannelState& channel : seq->channels) channel.volume = 0;
+}
+
+void rewind(MidiSequencer* seq) {
+    seq->stopped = 0;
+    seq->bpm = kBpmAfterRewind;
+    seq->songTick = 0;
+    for (uint32_t i = 0; i < seq->fileHeader.trackCount; ++i) {
+        TrackState* track = &seq->tracks[i];
+        seq->currentTrack = track;
+        track->position = 0;
+        track->wait = readVarLen(seq) * (uint32_t)seq->tickScale;
+        track->ended = 0;
+    }
+}
+
+uint8_t readByte(MidiSequencer* seq) {
+    TrackState* track = seq->currentTrack;
+    if (track->position < track->length) return track->data[track->position++];
+    track->position = track->length + 1;
+    return 0;
+}
+
+uint32_t readVarLen(MidiSequencer* seq) {
+    uint32_t value = 0;
+    uint8_t byte;
+    do {
+        byte = readByte(seq);
+        value = (value << 7) + (byte & 0x7F);
+    } while (byte & 0x80);
+    return value;
+}

@@ -1,0 +1,122 @@
+// The MIDI output on a FluidSynth synthesizer inside the process, played on
+// the sound device. Opening fails when no audio driver opens, which leaves
+// the music silent on a machine without sound.
+#include "platform/desktop/desktop_midi.h"
+#include "platform/desktop/fluid_gm_synth.h"
+#include "platform/midi_out.h"
+
+#include <fluidsynth.h>
+
+#include <atomic>
+#include <string>
+
+namespace {
+
+constexpr double kSampleRate = 44100.0;
+const char* const kAudioDrivers[] = {"pulseaudio", "alsa"};
+
+struct FluidDevice {
+    fluid_settings_t* settings;
+    fluid_synth_t* synth;
+    fluid_audio_driver_t* driver;
+};
+
+std::atomic<FluidDevice*> gOpen{nullptr};
+std::string gFileOutput;
+std::atomic<int> gLastSysexHandled{0};
+
+FluidDevice* deviceOf(MidiOutHandle handle) {
+    FluidDevice* open = gOpen.load();
+    return handle && (FluidDevice*)handle == open ? open : nullptr;
+}
+
+fluid_audio_driver_t* openAudioDriver(fluid_settings_t* settings, fluid_synth_t* synth) {
+    if (!gFileOutput.empty()) {
+        fluid_settings_setstr(settings, "audio.driver", "file");
+        fluid_settings_setstr(settings, "audio.file.name", gFileOutput.c_str());
+        fluid_settings_setstr(settings, "audio.file.type", "raw");
+        return new_fluid_audio_driver(settings, synth);
+    }
+    // Named explicitly: FluidSynth's own first choice would try to reach a
+    // JACK server.
+    for (const char* name : kAudioDrivers) {
+        fluid_settings_setstr(settings, "audio.driver", name);
+        if (fluid_audio_driver_t* driver = new_fluid_audio_driver(settings, synth)) return driver;
+    }
+    return nullptr;
+}
+
+void closeDevice(FluidDevice* device) {
+    if (device->driver) delete_fluid_audio_driver(device->driver);
+    if (device->synth) delete_fluid_synth(device->synth);
+    if (device->settings) delete_fluid_settings(device->settings);
+    delete device;
+}
+
+}  // namespace
+
+void desktopMidiUseFileOutput(const char* rawPath) { gFileOutput = rawPath ? rawPath : ""; }
+int desktopMidiLastSysexHandled() { return gLastSysexHandled.load(); }
+
+uint32_t platMidiOutOpen(MidiOutHandle* handle) {
+    *handle = 0;
+    if (gOpen.load()) return MidiErrorGeneric;
+    quietSoundLibraries();
+    FluidDevice* device = new FluidDevice{};
+    device->settings = new_fluid_settings();
+    if (device->settings) device->synth = newBareSynth(device->settings, kSampleRate);
+    // The device first: a machine without sound fails here within a few
+    // milliseconds, before the font is read.
+    if (device->synth) device->driver = openAudioDriver(device->settings, device->synth);
+    if (!device->driver || !loadGmSoundFont(device->synth)) {
+        closeDevice(device);
+        return MidiErrorGeneric;
+    }
+    gOpen.store(device);
+    *handle = (MidiOutHandle)device;
+    return MidiOk;
+}
+
+uint32_t platMidiOutShortMsg(MidiOutHandle handle, uint32_t message) {
+    FluidDevice* device = deviceOf(handle);
+    if (!device) return MidiErrorBadHandle;
+    synthSendShort(device->synth, message);
+    return MidiOk;
+}
+
+uint32_t platMidiOutPrepareHeader(MidiOutHandle handle, MidiHeader* header) {
+    if (!deviceOf(handle)) return MidiErrorBadHandle;
+    header->flags |= MidiHeaderPrepared;
+    return MidiOk;
+}
+
+uint32_t platMidiOutUnprepareHeader(MidiOutHandle handle, MidiHeader* header) {
+    if (!deviceOf(handle)) return MidiErrorBadHandle;
+    header->flags &= ~MidiHeaderPrepared;
+    return MidiOk;
+}
+
+uint32_t platMidiOutLongMsg(MidiOutHandle handle, MidiHeader* header) {
+    FluidDevice* device = deviceOf(handle);
+    if (!device) return MidiErrorBadHandle;
+    if (!(header->flags & MidiHeaderPrepared)) return MidiErrorUnprepared;
+    // FluidSynth acts on the bytes before returning, so the buffer is free
+    // for the next message at once.
+    gLastSysexHandled.store(synthSendLong(device->synth, header->data, header->bufferLength));
+    return MidiOk;
+}
+
+uint32_t platMidiOutReset(MidiOutHandle handle) {
+    FluidDevice* device = deviceOf(handle);
+    if (!device) return MidiErrorBadHandle;
+    synthSilenceAll(device->synth);
+    return MidiOk;
+}
+
+uint32_t platMidiOutClose(MidiOutHandle handle) {
+    FluidDevice* device = deviceOf(handle);
+    if (!device) return MidiErrorBadHandle;
+    gOpen.store(nullptr);
+    closeDevice(device);
+    return MidiOk;
+}
