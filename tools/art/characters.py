@@ -249,9 +249,12 @@ def arm_points(st, pose, which):
 
 def draw_arm(st, pose, which, dark):
     sh, el, hand = arm_points(st, pose, which)
+    if dark:
+        coat = shade(st["coat"], 0.72)
+    else:  # a touch lighter than the coat so the near arm shows against it
+        coat = tuple(int(a * 0.7 + b * 0.3) for a, b in zip(st["coat"], st["coat_light"]))
     f = 0.72 if dark else 1.0
-    coat = shade(st["coat"], f)
-    out = [limb([sh, el, hand], coat, st["arm_w"], shade(coat, 0.62))]
+    out = [limb([sh, el, hand], coat, st["arm_w"], shade(st["coat"], 0.5))]
     mitt = shade(st["mitten"], f)
     if pose.open_hand and which == 0:
         ang, bend = pose.arms[0]
@@ -325,24 +328,40 @@ def draw_scarf(st, pose):
     c = st["scarf"]
     dark = shade(c, 0.62)
     out = []
-    # Tail from the back of the neck: hangs when still, streams when moving.
+    # Tail from the back of the neck: hangs when still, streams back and
+    # waves when moving.
     base = torso_point(st, pose, -st["coat_back"] * 0.45, st["torso"] - 1.0)
     L = st["scarf_len"]
     flow = pose.scarf_flow
     pts = []
-    for i in range(5):
-        s = i / 4.0
-        ang = (8 + 70 * flow) * s ** 0.8 + 6 * math.sin(pose.wave + s * 3.0) * (0.4 + flow)
-        dx, dy = down_dir(-ang)
-        pts.append((base[0] + dx * L * s, base[1] + dy * L * s))
-    width = 4.6 if st["torso"] > 25 else 4.0
+    for i in range(6):
+        s = i / 5.0
+        ang = (12 + 42 * flow) * s ** 0.7 + 7 * math.sin(pose.wave + s * 3.5) * s * (0.3 + flow)
+        dx, dy = down_dir(-ang - pose.lean)
+        if i == 0:
+            pts.append(base)
+        else:
+            px, py = pts[-1]
+            pts.append((px + dx * L / 5.0, py + dy * L / 5.0))
+    width = 4.2 if st["torso"] > 25 else 3.6
     out.append(limb(pts, c, width, dark))
     # Stripes across the tail and a fringe at its end.
-    for s_i in (2, 3):
-        p = pts[s_i]
-        out.append(circle(p, width * 0.38, st["scarf_stripe"]))
-    end = pts[-1]
-    out.append(circle(end, width * 0.45, st["scarf_stripe"]))
+    for k in (2, 4):
+        (ax, ay), (bx, by) = pts[k - 1], pts[k]
+        ux, uy = bx - ax, by - ay
+        n_ = math.hypot(ux, uy) or 1.0
+        ux, uy = ux / n_, uy / n_
+        m = ((ax + bx) / 2, (ay + by) / 2)
+        out.append(limb([(m[0] - uy * width * 0.35, m[1] + ux * width * 0.35),
+                         (m[0] + uy * width * 0.35, m[1] - ux * width * 0.35)], st["scarf_stripe"], 1.3))
+    ax, ay = pts[-2]
+    bx, by = pts[-1]
+    ux, uy = bx - ax, by - ay
+    n_ = math.hypot(ux, uy) or 1.0
+    ux, uy = ux / n_, uy / n_
+    for k in (-1, 0, 1):
+        p0 = (bx - uy * k * width * 0.3, by + ux * k * width * 0.3)
+        out.append(limb([p0, (p0[0] + ux * 2.2, p0[1] + uy * 2.2)], shade(c, 0.85), 0.9))
     # Wrap around the neck.
     out.append(ellipse(n, st["head"] * 0.95, 2.9 if st["torso"] > 25 else 2.5, pose.lean, c, dark, 1.0))
     out.append(ellipse((n[0] + 1.0, n[1] + 0.3), st["head"] * 0.55, 0.9, pose.lean, st["scarf_stripe"]))
@@ -373,7 +392,7 @@ def draw_head_side(st, pose):
            (r * 1.06, r * 0.18), (r * 0.2, r * 0.2), (-r * 0.95, -r * 0.2)]
     out.append(shape(rim, st["hat_rim"], shade(st["hat_rim"], 0.6)))
     if st["earflaps"]:
-        out.append(shape([(-r * 0.55, r * 0.1), (-r * 0.05, r * 0.1), (-r * 0.15, -r * 0.7), (-r * 0.38, -r * 0.78)],
+        out.append(shape([(-r * 0.85, r * 0.1), (-r * 0.4, r * 0.1), (-r * 0.48, -r * 0.62), (-r * 0.68, -r * 0.66)],
                          st["hat"], shade(st["hat"], 0.6)))
     out.append(circle((-r * 0.3, r * 1.35 + 1.6 + pose.pom), r * 0.42, st["pompom"], shade(st["pompom"], 0.7)))
     out.append('</g>')
@@ -519,11 +538,11 @@ def gait(st, v, stance, lift, hip, bob, lean, arm_swing, elbow, flow, swing_path
 
 
 def grown_up_walk():
-    return gait(GROWN_UP, 3, 5, lift=5.0, hip=46.5, bob=1.0, lean=3.0, arm_swing=24.0, elbow=14.0, flow=0.2)
+    return gait(GROWN_UP, 3, 5, lift=7.0, hip=46.5, bob=1.0, lean=3.0, arm_swing=27.0, elbow=16.0, flow=0.2)
 
 
 def grown_up_hurry():
-    return gait(GROWN_UP, 5, 5, lift=6.5, hip=44.5, bob=1.2, lean=9.0, arm_swing=38.0, elbow=45.0, flow=0.55)
+    return gait(GROWN_UP, 5, 5, lift=7.0, hip=44.5, bob=1.2, lean=13.0, arm_swing=38.0, elbow=45.0, flow=0.55)
 
 
 def grown_up_skip():
