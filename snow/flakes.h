@@ -2,6 +2,8 @@
 // the screen. Positions and velocities carry 10 fraction bits (1/1024 world
 // unit); depth is in whole units. At depth 0 one world unit is one pixel.
 #pragma once
+#include "snow/wind_field.h"
+
 #include <cstdint>
 
 constexpr int32_t FlakePoolSize = 384;
@@ -29,7 +31,7 @@ void spawnFlake(int32_t x, int32_t y, int32_t z, int32_t vx, int32_t vy);
 void spawnScheduledFlake();
 
 // Velocity after a frame's drag: v - v * 8 / 256, truncating toward zero.
-inline int32_t dragVelocity(int32_t v) { return v - v * 8 / 256; }
+inline int32_t dragVelocity(int32_t v) { return v - thirtySecondTowardZero(v); }
 
 // One frame of wind, drag, gravity and motion for every live flake.
 void moveFlakes();

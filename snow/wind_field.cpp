@@ -12,8 +12,8 @@ constexpr double kRadiansPerStep = 0.024543692606170234;  // 2 pi / 256
 
 // Zero stays zero under the decay, so the loop writes every component
 // unconditionally: that keeps it a straight run the compiler turns into
-// vector code.
-void relaxWindField() {
+// vector code, in a wider form where the processor has it.
+__attribute__((target_clones("avx2", "default"))) void relaxWindField() {
     int32_t* v = &gWindField.cells[0][0].dx;
     const int32_t count = WindGridSize * WindGridSize * 2;
     for (int32_t n = 0; n < count; ++n) v[n] = relaxWindValue(v[n]);

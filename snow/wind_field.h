@@ -21,9 +21,14 @@ extern WindField gWindField;
 
 inline WindCell& windCell(int32_t i, int32_t j) { return gWindField.cells[j][i]; }
 
-// One component after a frame's decay: v - v * 8 / 256, truncating toward
-// zero, so values within +-31 never die out.
-inline int32_t relaxWindValue(int32_t v) { return v - v * 8 / 256; }
+// v * 8 / 256 truncated toward zero, that is v / 32 toward zero: negative
+// values are biased by 31 before the arithmetic shift. Written with shifts so
+// that the loop over the whole grid stays plain vector code.
+inline int32_t thirtySecondTowardZero(int32_t v) { return (v + ((v >> 31) & 31)) >> 5; }
+
+// One component after a frame's decay: v - v * 8 / 256, so values within
+// +-31 never die out.
+inline int32_t relaxWindValue(int32_t v) { return v - thirtySecondTowardZero(v); }
 
 // Pushes one cell with strength m in direction k (0 up, 64 right, 128 down,
 // 192 left, 256 steps a turn).
