@@ -9,6 +9,7 @@ namespace {
 
 constexpr uint32_t kInfoHeaderBytes = 40;
 constexpr uint32_t kBiRgb = 0;
+constexpr uint32_t kBiRle8 = 1;
 
 int32_t readInt32(const uint8_t* p) {
     uint32_t v = (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
@@ -17,14 +18,16 @@ int32_t readInt32(const uint8_t* p) {
 
 uint16_t readUint16(const uint8_t* p) { return (uint16_t)(p[0] | (p[1] << 8)); }
 
-// The picture header must describe a bottom-up picture of a sane size whose
-// colour table and pixel data lie inside the picture's bytes.
+// The picture header must describe a bottom-up 8-bit picture of a sane size
+// whose colour table and pixel data lie inside the picture's bytes.
 int checkPicture(const uint8_t* picture, uint64_t pictureSize) {
     if (pictureSize < kInfoHeaderBytes) return 0;
     BitmapInfoHeader h = readPictureHeader(picture);
     if (h.biSize != kInfoHeaderBytes) return 0;
     if (h.biWidth <= 0 || h.biWidth > kMaxSheetPictureSide) return 0;
     if (h.biHeight <= 0 || h.biHeight > kMaxSheetPictureSide) return 0;
+    // The pictures this program can draw: 8 bits per pixel, plain or run-length.
+    if (h.biBitCount != 8 || (h.biCompression != kBiRgb && h.biCompression != kBiRle8)) return 0;
     uint64_t entries = sheetColorEntryCount(h);
     if (entries > 256) return 0;  // the transfer record holds 256 entries
     uint64_t pixelStart = kInfoHeaderBytes + 4 * entries;

@@ -1,5 +1,7 @@
 #include "scene/scene.h"
 
+#include "characters/actor.h"
+#include "characters/character_sheet.h"
 #include "platform/clock.h"
 #include "platform/gdi.h"
 #include "platform/windowing.h"
@@ -50,6 +52,10 @@ int setupScene(WindowHandle window, InstanceHandle instance) {
     for (int id = FlakeSpriteFirst; id <= FlakeSpriteLast; ++id)
         if (!createSceneSurface(id, 28, 28, TEXT_SURFACE00_FAILED)) return 0;
 
+    if (!loadCharacterSheet(instance)) return 0;  // it has shown its own message, if any
+    resetActor(&gActors[0]);
+    resetActor(&gActors[1]);  // also when characters are not shown
+
     gShell.frameTimer = platSetTimer(window, 0, kFramePeriodMs);
     return 1;
 }
@@ -60,12 +66,16 @@ void drawFrame(WindowHandle window, InstanceHandle instance) {
     Surface& back = gScene.surfaces[BackBuffer];
     if (!surfaceBits(back)) return;
     copyWords(back.image->bits, gScene.surfaces[Composite].image->bits, surfaceWordCount(gScene.surfaces[Composite]));
+    if (gSettings.showCharacters) {
+        stepActors();  // the farther one first, the nearer one over it
+    }
     platPresent(gShell.windowDc, back.dc, kScreenWidth, kScreenHeight);
     gScene.frameCounter += 1;
 }
 
 void teardownScene(WindowHandle window) {
     (void)window;
+    destroyCharacterSheet(&gCharacterSheet);
     for (int id = 0; id < SurfaceSlotCount; ++id) destroySurface(&gScene.surfaces[id]);
     if (gScene.font) {
         platDeleteFont(gScene.font);

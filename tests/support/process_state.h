@@ -1,6 +1,8 @@
 // Puts the process-wide state of the shell and the scene back to program
 // start, on a fresh scripted platform.
 #pragma once
+#include "characters/actor.h"
+#include "characters/character_sheet.h"
 #include "platform/scripted/scripted_platform.h"
 #include "render/pixel_format.h"
 #include "scene/scene_state.h"
@@ -9,6 +11,8 @@
 
 inline void resetProcessState() {
     for (Surface& s : gScene.surfaces) destroySurface(&s);
+    destroyCharacterSheet(&gCharacterSheet);
+    for (Actor& a : gActors) a = Actor{};
     gScene = SceneState{};
     gShell = ShellState{};
     gPixelFormat = PixelFormat{};
