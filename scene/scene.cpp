@@ -10,6 +10,12 @@
 #include "scene/scene_texts.h"
 #include "shell/saver_settings.h"
 #include "shell/shell_state.h"
+#include "snow/flake_drawing.h"
+#include "snow/flake_sprites.h"
+#include "snow/flakes.h"
+#include "snow/ground.h"
+#include "snow/random.h"
+#include "snow/wind_field.h"
 
 SceneState gScene;
 
@@ -34,6 +40,7 @@ int setupScene(WindowHandle window, InstanceHandle instance) {
     platShowCursor(0);
     platChangeDisplayMode(kScreenWidth, kScreenHeight, 16);  // refused is fine: the copy converts
     platUpdateAllWindows();
+    seedRandom((uint32_t)platTimeSeconds());
 
     gScene.font = platCreateFont(16, 400, FONT_FACE_MINCHO);
     if (!gScene.font) {
@@ -51,6 +58,7 @@ int setupScene(WindowHandle window, InstanceHandle instance) {
     if (!createSceneSurface(WipeMask, 512, 32, TEXT_SURFACE00_FAILED)) return 0;
     for (int id = FlakeSpriteFirst; id <= FlakeSpriteLast; ++id)
         if (!createSceneSurface(id, 28, 28, TEXT_SURFACE00_FAILED)) return 0;
+    buildFlakeSprites();
 
     if (!loadCharacterSheet(instance)) return 0;  // it has shown its own message, if any
     resetActor(&gActors[0]);
@@ -66,6 +74,14 @@ void drawFrame(WindowHandle window, InstanceHandle instance) {
     Surface& back = gScene.surfaces[BackBuffer];
     if (!surfaceBits(back)) return;
     copyWords(back.image->bits, gScene.surfaces[Composite].image->bits, surfaceWordCount(gScene.surfaces[Composite]));
+    if ((gScene.frameCounter & 1) == 0) spawnScheduledFlake();  // every other frame, the first included
+    updateWindField();
+    moveFlakes();
+    drawFlakes(gSettings.showCharacters);
+    if (gSettings.showCharacters) {
+        // The actors go here, before the settled snow is added over them.
+        compositeGroundStrip();
+    }
     if (gSettings.showCharacters) {
         stepActors();  // the farther one first, the nearer one over it
     }
