@@ -79,11 +79,8 @@ void drawFrame(WindowHandle window, InstanceHandle instance) {
     moveFlakes();
     drawFlakes(gSettings.showCharacters);
     if (gSettings.showCharacters) {
-        // The actors go here, before the settled snow is added over them.
-        compositeGroundStrip();
-    }
-    if (gSettings.showCharacters) {
         stepActors();  // the farther one first, the nearer one over it
+        compositeGroundStrip();  // the settled snow over everything but fresh tracks
     }
     platPresent(gShell.windowDc, back.dc, kScreenWidth, kScreenHeight);
     gScene.frameCounter += 1;
