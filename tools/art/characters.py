@@ -153,7 +153,7 @@ def ellipse(c, rx, ry, deg, fill, edge=None, width=1.0):
 # ---------------------------------------------------------------- characters
 
 GROWN_UP = dict(
-    thigh=23.0, shin=22.0, ankle=3.0, torso=30.0, neck=3.0, head=7.5,
+    thigh=23.0, shin=22.0, ankle=3.0, torso=29.0, neck=3.0, head=8.0,
     upper_arm=15.0, forearm=13.0, hand=3.2, leg_w=8.0, arm_w=6.5,
     coat=(200, 40, 46), coat_dark=(150, 26, 40), coat_light=(236, 92, 76), toggle=(246, 226, 170),
     coat_back=9.5, coat_front=9.5, hem=-15.0, hood=True,
@@ -307,8 +307,8 @@ def draw_coat(st, pose, knees):
         p = torso_point(st, pose, st["coat_front"] - 2.0, ly)
         out.append(ellipse(p, 1.8 if T > 25 else 1.2, 0.9 if T > 25 else 1.2, pose.lean, st["toggle"]))
     if st["hood"]:
-        hood = [(-st["coat_back"] * 0.5, T + 2.0), (-st["coat_back"] * 1.15, T - 1.0), (-st["coat_back"] * 1.1, T - 8.0),
-                (-st["coat_back"] * 0.5, T - 6.0)]
+        hood = [(-st["coat_back"] * 0.45, T + 1.5), (-st["coat_back"] * 1.0, T - 1.5), (-st["coat_back"] * 0.98, T - 7.0),
+                (-st["coat_back"] * 0.5, T - 5.0)]
         out.append(shape([torso_point(st, pose, x, y) for x, y in hood], st["coat_dark"], shade(st["coat"], 0.55)))
     return "".join(out)
 
@@ -323,29 +323,19 @@ def head_center(st, pose):
     return nx + ox, ny + oy
 
 
-def draw_scarf(st, pose):
-    n = neck_point(st, pose)
+def scarf_tail(st, pose, base, length, bend, sway):
+    """A scarf end from base: bend turns it back from hanging straight down, sway waves it."""
     c = st["scarf"]
-    dark = shade(c, 0.62)
-    out = []
-    # Tail from the back of the neck: hangs when still, streams back and
-    # waves when moving.
-    base = torso_point(st, pose, -st["coat_back"] * 0.45, st["torso"] - 1.0)
-    L = st["scarf_len"]
-    flow = pose.scarf_flow
-    pts = []
-    for i in range(6):
+    pts = [base]
+    for i in range(1, 6):
         s = i / 5.0
-        ang = (12 + 42 * flow) * s ** 0.7 + 7 * math.sin(pose.wave + s * 3.5) * s * (0.3 + flow)
+        ang = bend * s ** 0.7 + sway * math.sin(pose.wave + s * 3.5) * s
         dx, dy = down_dir(-ang - pose.lean)
-        if i == 0:
-            pts.append(base)
-        else:
-            px, py = pts[-1]
-            pts.append((px + dx * L / 5.0, py + dy * L / 5.0))
+        px, py = pts[-1]
+        pts.append((px + dx * length / 5.0, py + dy * length / 5.0))
     width = 4.2 if st["torso"] > 25 else 3.6
-    out.append(limb(pts, c, width, dark))
-    # Stripes across the tail and a fringe at its end.
+    out = [limb(pts, c, width, shade(c, 0.62))]
+    # Stripes across the scarf and a fringe at its end.
     for k in (2, 4):
         (ax, ay), (bx, by) = pts[k - 1], pts[k]
         ux, uy = bx - ax, by - ay
@@ -362,10 +352,27 @@ def draw_scarf(st, pose):
     for k in (-1, 0, 1):
         p0 = (bx - uy * k * width * 0.3, by + ux * k * width * 0.3)
         out.append(limb([p0, (p0[0] + ux * 2.2, p0[1] + uy * 2.2)], shade(c, 0.85), 0.9))
-    # Wrap around the neck.
-    out.append(ellipse(n, st["head"] * 0.95, 2.9 if st["torso"] > 25 else 2.5, pose.lean, c, dark, 1.0))
-    out.append(ellipse((n[0] + 1.0, n[1] + 0.3), st["head"] * 0.55, 0.9, pose.lean, st["scarf_stripe"]))
     return "".join(out)
+
+
+def scarf_behind(st, pose):
+    """When moving fast the scarf's end streams out behind the neck."""
+    flow = pose.scarf_flow
+    base = torso_point(st, pose, -st["coat_back"] * 0.45, st["torso"] - 1.0)
+    return scarf_tail(st, pose, base, st["scarf_len"], 12 + 42 * flow, 7 * (0.3 + flow))
+
+
+def scarf_front(st, pose):
+    """When walking or standing the scarf's end hangs down the chest."""
+    base = torso_point(st, pose, st["coat_front"] * 0.45, st["torso"] - 0.5)
+    return scarf_tail(st, pose, base, st["scarf_len"] * 0.62, 6 + 10 * pose.scarf_flow, 5)
+
+
+def scarf_wrap(st, pose):
+    n = neck_point(st, pose)
+    c = st["scarf"]
+    return (ellipse(n, st["head"] * 0.95, 2.9 if st["torso"] > 25 else 2.5, pose.lean, c, shade(c, 0.62), 1.0)
+            + ellipse((n[0] + 1.0, n[1] + 0.3), st["head"] * 0.55, 0.9, pose.lean, st["scarf_stripe"]))
 
 
 def draw_head_side(st, pose):
@@ -380,7 +387,7 @@ def draw_head_side(st, pose):
     out.append(circle((r * 0.92, -r * 0.12), r * 0.2, st["skin"], skin_edge, 0.8))
     out.append(circle((r * 0.93, -r * 0.12), r * 0.16, st["skin"]))
     out.append(circle((-r * 0.15, -r * 0.1), r * 0.2, st["skin"], skin_edge, 0.8))
-    out.append(circle((r * 0.52, r * 0.08), 0.95 if r < 8 else 1.15, OUTLINE))
+    out.append(circle((r * 0.5, -r * 0.02), 1.05 if r < 8.5 else 1.2, OUTLINE))
     out.append(circle((r * 0.44, -r * 0.38), r * 0.17, st["cheek"]))
     out.append('<path d="M%s L%s" stroke="%s" stroke-width="0.9" stroke-linecap="round"/>'
                % (P((r * 0.62, -r * 0.52)), P((r * 0.8, -r * 0.48)), rgb(shade(st["cheek"], 0.7))))
@@ -388,8 +395,8 @@ def draw_head_side(st, pose):
     hat = [(-r * 1.08, r * 0.02), (-r * 0.95, r * 0.72), (-r * 0.35, r * 1.18), (r * 0.35, r * 1.2),
            (r * 0.88, r * 0.78), (r * 1.0, r * 0.28), (r * 0.2, r * 0.34)]
     out.append(shape(hat, st["hat"], shade(st["hat"], 0.6)))
-    rim = [(-r * 1.12, -r * 0.05), (-r * 1.0, r * 0.32), (r * 0.2, r * 0.58), (r * 1.06, r * 0.5),
-           (r * 1.06, r * 0.18), (r * 0.2, r * 0.2), (-r * 0.95, -r * 0.2)]
+    rim = [(-r * 1.12, 0.0), (-r * 1.0, r * 0.36), (r * 0.2, r * 0.62), (r * 1.06, r * 0.56),
+           (r * 1.06, r * 0.26), (r * 0.2, r * 0.28), (-r * 0.95, -r * 0.15)]
     out.append(shape(rim, st["hat_rim"], shade(st["hat_rim"], 0.6)))
     if st["earflaps"]:
         out.append(shape([(-r * 0.85, r * 0.1), (-r * 0.4, r * 0.1), (-r * 0.48, -r * 0.62), (-r * 0.68, -r * 0.66)],
@@ -404,14 +411,12 @@ def draw_side(st, pose):
     out = [draw_arm(st, pose, 1, True)]
     far_leg, far_knee = draw_leg(st, pose, pose.feet[1], True)
     near_leg, near_knee = draw_leg(st, pose, pose.feet[0], False)
-    out += [far_leg, near_leg, draw_scarf(st, pose) if pose.scarf_flow > 0.35 else ""]
+    streaming = pose.scarf_flow > 0.35
+    out += [far_leg, near_leg, scarf_behind(st, pose) if streaming else ""]
     out.append(draw_coat(st, pose, [near_knee, far_knee]))
-    if pose.scarf_flow <= 0.35:
-        out.append(draw_scarf(st, pose))
-    else:
-        n = neck_point(st, pose)
-        out.append(ellipse(n, st["head"] * 0.95, 2.9 if st["torso"] > 25 else 2.5, pose.lean, st["scarf"],
-                           shade(st["scarf"], 0.62), 1.0))
+    if not streaming:
+        out.append(scarf_front(st, pose))
+    out.append(scarf_wrap(st, pose))
     out.append(draw_head_side(st, pose))
     out.append(draw_arm(st, pose, 0, False))
     return "".join(out)
@@ -480,13 +485,13 @@ def draw_front(st, pose):
     out.append(circle(hc, r * 0.93, st["skin"], skin_edge, 1.0))
     open_mouth = pose.tilt > 0
     for side in (-1, 1):
-        out.append(circle((hc[0] + side * r * 0.36, hc[1] + r * 0.02), 1.05, OUTLINE))
-        out.append(circle((hc[0] + side * r * 0.55, hc[1] - r * 0.36), r * 0.17, st["cheek"]))
+        out.append(circle((hc[0] + side * r * 0.36, hc[1] - r * 0.1), 1.05, OUTLINE))
+        out.append(circle((hc[0] + side * r * 0.56, hc[1] - r * 0.42), r * 0.16, st["cheek"]))
     if open_mouth:
-        out.append(ellipse((hc[0], hc[1] - r * 0.45), 1.6, 1.3, 0, (170, 50, 60)))
+        out.append(ellipse((hc[0], hc[1] - r * 0.52), 1.6, 1.3, 0, (170, 50, 60)))
     else:
         out.append('<path d="M%s Q%s %s" fill="none" stroke="%s" stroke-width="0.9" stroke-linecap="round"/>'
-                   % (P((hc[0] - 1.8, hc[1] - r * 0.38)), P((hc[0], hc[1] - r * 0.62)), P((hc[0] + 1.8, hc[1] - r * 0.38)),
+                   % (P((hc[0] - 1.8, hc[1] - r * 0.46)), P((hc[0], hc[1] - r * 0.7)), P((hc[0] + 1.8, hc[1] - r * 0.46)),
                       rgb(shade(st["cheek"], 0.7))))
     hat = [(hc[0] - r * 1.05, hc[1] + r * 0.15), (hc[0] - r * 0.8, hc[1] + r * 0.95), (hc[0], hc[1] + r * 1.25),
            (hc[0] + r * 0.8, hc[1] + r * 0.95), (hc[0] + r * 1.05, hc[1] + r * 0.15)]
@@ -549,8 +554,8 @@ def grown_up_skip():
     st = GROWN_UP
     # Near foot lands at 0, is on the ground at 1, then hops off; the far leg
     # swings its knee high meanwhile.
-    path = {2: (-5.0, 3.0, -20.0), 3: (-9.0, 7.0, -35.0), 4: (-7.0, 11.0, -30.0), 5: (1.0, 15.0, -10.0),
-            6: (9.0, 12.0, 5.0), 7: (10.0, 4.0, 12.0)}
+    path = {2: (-5.0, 3.0, -20.0), 3: (-9.0, 7.0, -35.0), 4: (-6.0, 13.0, -30.0), 5: (4.0, 19.0, -12.0),
+            6: (10.0, 13.0, 5.0), 7: (10.0, 4.0, 12.0)}
     hips = [43.5, 45.5, 49.5, 48.0, 43.5, 45.5, 49.5, 48.0]
     poses = []
     for t in range(8):
