@@ -53,6 +53,9 @@ void platFillBlack(DcHandle dc, int width, int height);
 // Copies width x height 16-bit pixels of the memory context `source` to the
 // window of `windowDc`: one presentation of a finished frame.
 void platPresent(DcHandle windowDc, DcHandle source, int width, int height);
+// Stretches srcWidth x srcHeight pixels of `source` over dstWidth x dstHeight
+// of the window of `windowDc`, from the top-left corner.
+void platStretchToWindow(DcHandle windowDc, DcHandle source, int srcWidth, int srcHeight, int dstWidth, int dstHeight);
 
 // A font handle: created at set-up and deleted at teardown; nothing draws
 // with it. Face name in Shift_JIS. 0 failed.

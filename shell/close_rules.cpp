@@ -3,6 +3,7 @@
 #include "platform/windowing.h"
 #include "scene/scene_state.h"
 #include "shell/password.h"
+#include "shell/preview.h"
 #include "shell/shell_state.h"
 
 #include <cstdlib>
@@ -51,6 +52,8 @@ intptr_t onClose(WindowHandle window, uint32_t message, uintptr_t wParam, intptr
 }
 
 intptr_t onPaint(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    // The preview picture is painted by the preview's own code once it exists.
-    return platDefWindowProc(window, message, wParam, lParam);
+    // Saver frames are drawn by the timer; only the preview paints here.
+    if (gShell.saverMode != Preview) return platDefWindowProc(window, message, wParam, lParam);
+    paintPreview(window);
+    return 0;
 }

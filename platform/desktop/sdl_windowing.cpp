@@ -236,6 +236,8 @@ WindowHandle platCreateWindow(const char* className, int kind, WindowHandle pare
         SDL_SetWindowMouseGrab(slot->sdl, SDL_TRUE);
         // The new top-level window makes the program the active one.
         post(slot->handle, WM_ACTIVATEAPP, 1, 0);
+    } else {
+        post(slot->handle, WM_PAINT, 0, 0);  // the first paint of a shown window
     }
     SDL_SetRenderDrawColor(slot->renderer, 0, 0, 0, 255);
     SDL_RenderClear(slot->renderer);
@@ -365,15 +367,37 @@ int platShowCursor(int show) {
     return gCursorCounter;
 }
 
+DesktopWindow* saverWindow() {
+    for (DesktopWindow& w : gWindows)
+        if (w.proc && w.kind == WindowKindSaver) return &w;
+    return nullptr;
+}
+
+// While the saver covers the display, screen coordinates are those of the
+// 640 x 480 frame it shows, as if the display ran in that mode.
 int platGetCursorPos(Point32* position) {
     int x = 0, y = 0;
     if (ensureVideo()) SDL_GetGlobalMouseState(&x, &y);
+    if (DesktopWindow* w = saverWindow()) {
+        int wx = 0, wy = 0;
+        SDL_GetWindowPosition(w->sdl, &wx, &wy);
+        float lx = 0, ly = 0;
+        SDL_RenderWindowToLogical(w->renderer, x - wx, y - wy, &lx, &ly);
+        x = (int)lx;
+        y = (int)ly;
+    }
     *position = Point32{x, y};
     return 1;
 }
 
 int platSetCursorPos(int x, int y) {
     if (!gVideoReady) return 0;
+    if (DesktopWindow* w = saverWindow()) {
+        int wx = 0, wy = 0;
+        SDL_RenderLogicalToWindow(w->renderer, (float)x, (float)y, &wx, &wy);
+        SDL_WarpMouseInWindow(w->sdl, wx, wy);
+        return 1;
+    }
     return SDL_WarpMouseGlobal(x, y) == 0;
 }
 
@@ -392,31 +416,51 @@ void platUpdateAllWindows() {
 
 DcHandle platGetWindowDc(WindowHandle window) { return memgdi::createContext(memgdi::DcWindow, window); }
 
-void platPresent(DcHandle windowDc, DcHandle source, int width, int height) {
+namespace {
+
+// Uploads a bottom-up 16-bit picture into the window's streaming texture.
+// Rows are uploaded top-down instead of flipping at render time.
+DesktopWindow* uploadFrame(DcHandle windowDc, DcHandle source, int width, int height) {
     memgdi::Context* target = memgdi::context(windowDc);
     DesktopWindow* w = target ? findWindow(target->window) : nullptr;
     uint16_t* bits;
     int srcWidth, srcHeight;
-    if (!w || !memgdi::pixels(source, &bits, &srcWidth, &srcHeight)) return;
+    if (!w || !memgdi::pixels(source, &bits, &srcWidth, &srcHeight)) return nullptr;
     if (width > srcWidth) width = srcWidth;
     if (height > srcHeight) height = srcHeight;
+    if (width <= 0 || height <= 0) return nullptr;
     if (!w->texture || w->textureWidth != width || w->textureHeight != height) {
         if (w->texture) SDL_DestroyTexture(w->texture);
         w->texture = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_RGB555, SDL_TEXTUREACCESS_STREAMING, width, height);
-        if (!w->texture) return;
+        if (!w->texture) return nullptr;
         w->textureWidth = width;
         w->textureHeight = height;
     }
     void* pixels;
     int pitch;
-    if (SDL_LockTexture(w->texture, nullptr, &pixels, &pitch) != 0) return;
-    // Rows are stored bottom-up; upload them top-down instead of flipping at
-    // render time.
+    if (SDL_LockTexture(w->texture, nullptr, &pixels, &pitch) != 0) return nullptr;
     for (int row = 0; row < height; ++row)
         memcpy((uint8_t*)pixels + (size_t)row * (size_t)pitch, bits + (size_t)(srcHeight - 1 - row) * (size_t)srcWidth,
                (size_t)width * 2);
     SDL_UnlockTexture(w->texture);
+    return w;
+}
+
+}  // namespace
+
+void platPresent(DcHandle windowDc, DcHandle source, int width, int height) {
+    DesktopWindow* w = uploadFrame(windowDc, source, width, height);
+    if (!w) return;
     SDL_RenderClear(w->renderer);
     SDL_RenderCopy(w->renderer, w->texture, nullptr, nullptr);
+    SDL_RenderPresent(w->renderer);
+}
+
+void platStretchToWindow(DcHandle windowDc, DcHandle source, int srcWidth, int srcHeight, int dstWidth, int dstHeight) {
+    DesktopWindow* w = uploadFrame(windowDc, source, srcWidth, srcHeight);
+    if (!w) return;
+    SDL_Rect destination = {0, 0, dstWidth, dstHeight};
+    SDL_RenderClear(w->renderer);
+    SDL_RenderCopy(w->renderer, w->texture, nullptr, &destination);
     SDL_RenderPresent(w->renderer);
 }
