@@ -55,7 +55,22 @@ def station_building(s):
     # Main roof: slate hip roof almost buried in snow.
     s.add('<path d="M116 180 L156 132 L484 132 L524 180 Z" fill="%s"/>' % hexc(SLATE))
     s.add('<path d="M114 178 Q140 150 158 128 L482 128 Q500 150 526 178 Q470 170 320 173 Q170 170 114 178 Z" fill="%s"/>' % s.linear(
-        [(0, SNOW_LIT, 1), (1, SNOW_SHADE, 1)]))
+        [(0, SNOW_LIT, 1), (0.5, mix(SNOW_LIT, SNOW_SHADE, 0.5), 1), (1, mix(SNOW_SHADE, (40, 46, 70), 0.3), 1)]))
+    # Wind-carved ripples and the shade of the tower on the snow.
+    clip = s.uid("roof")
+    s.defs.append('<clipPath id="%s"><path d="M116 180 L156 132 L484 132 L524 180 Z"/></clipPath>' % clip)
+    s.add('<g clip-path="url(#%s)">' % clip)
+    for (x, y, w) in ((170, 150, 60), (236, 160, 48), (404, 146, 70), (452, 164, 40), (200, 168, 80), (420, 170, 60)):
+        s.add('<ellipse cx="%d" cy="%d" rx="%d" ry="1.6" fill="%s" opacity="0.45"/>' % (x, y, w, hexc(SNOW_SHADE)))
+    s.add('<path d="M356 130 L392 130 L410 176 L356 176 Z" fill="%s" opacity="0.35"/>' % hexc((60, 70, 110)))
+    s.add('</g>')
+    # Dormers with lit windows.
+    for x in (214, 410):
+        s.add('<path d="M%d 170 L%d 146 L%d 134 L%d 146 L%d 170 Z" fill="%s"/>' % (x - 2, x - 2, x + 14, x + 30, x + 30, hexc(SLATE)))
+        s.lit_window(x + 5, 148, 18, 20, arched=False, panes=(2, 2), spill=False)
+        s.add('<path d="M%d 147 L%d 132 L%d 147 L%d 147 L%d 137 L%d 147 Z" fill="%s"/>' % (
+            x - 5, x + 14, x + 33, x + 28, x + 14, x, hexc(SNOW_LIT)))
+        s.glow(x + 14, 158, 30, (255, 180, 90), 0.25)
     s.add('<path d="M114 178 Q320 168 526 178 L526 183 Q320 176 114 183 Z" fill="#2a2a34"/>')
     for x in range(132, 512, 9):  # icicles under the eaves
         h = 3 + (x * 7919 % 11) * 0.7
@@ -193,8 +208,9 @@ def build():
     gate_and_fence(s)
     forecourt(s)
     # Street lamps in the forecourt, at the sides where they frame the scene.
-    s.lamp_post(22, 478, 300, double=True, scale=1.1)
-    s.lamp_post(618, 478, 300, double=True, scale=1.1)
+    s.lamp_post(26, 478, 300, double=True, scale=1.1)
+    s.lamp_post(614, 478, 300, double=True, scale=1.1)
+    s.vignette(0.45)
     return s
 
 

@@ -73,6 +73,20 @@ def lit_arch(s, x, y, w, h):
     s.add('<rect x="%g" y="%g" width="10" height="8" fill="#a89888"/>' % (x + r - 5, y - 7))
 
 
+def traveller(s, x, feet, h, facing=1, case=False):
+    """A backlit figure in a coat, standing in the hall."""
+    u = h / 45.0
+    c = "#3a2218"
+    s.add('<path d="M%g %g L%g %g L%g %g L%g %g Z" fill="%s"/>' % (
+        x - 5 * u, feet - 33 * u, x - 7 * u, feet - 8 * u, x + 7 * u, feet - 8 * u, x + 5 * u, feet - 33 * u, c))
+    s.add('<path d="M%g %g v%g M%g %g v%g" stroke="%s" stroke-width="%g"/>' % (
+        x - 2.5 * u, feet - 9 * u, 9 * u, x + 2.5 * u, feet - 9 * u, 9 * u, c, 2.4 * u))
+    s.add('<circle cx="%g" cy="%g" r="%g" fill="%s"/>' % (x + facing * 0.5 * u, feet - 38 * u, 4.2 * u, c))
+    s.add('<path d="M%g %g h%g l%g %g h%g Z" fill="%s"/>' % (x - 6 * u, feet - 40 * u, 12 * u, -2 * u, -4 * u, -8 * u, c))
+    if case:
+        s.add('<rect x="%g" y="%g" width="%g" height="%g" rx="1" fill="%s"/>' % (x + facing * 8 * u - 4 * u, feet - 11 * u, 8 * u, 10 * u, c))
+
+
 def station_hall(s):
     # Wings.
     for x in (92, 448):
@@ -94,6 +108,10 @@ def station_hall(s):
         [(0, (0, 0, 0), 0.3), (0.1, (0, 0, 0), 0), (0.9, (0, 0, 0), 0), (1, (0, 0, 0), 0.3)], 0, 0, 1, 0))
     for x in (214, 290, 366):
         lit_arch(s, x, 250, 60, 126)
+    traveller(s, 236, 376, 44, 1, case=True)
+    traveller(s, 310, 376, 46, 1)
+    traveller(s, 326, 376, 38, -1)
+    traveller(s, 404, 376, 45, -1)
     # pilasters between arches
     for x in (200, 278, 354, 430):
         s.add('<rect x="%d" y="246" width="10" height="130" fill="#7a6c62"/>' % x)
@@ -143,23 +161,33 @@ def station_hall(s):
 
 
 def steps(s):
-    """A broad flight of steps: snowy treads lit warm from the hall, dark risers."""
+    """A flight of steps between two stone cheek walls: snowy treads lit warm from the hall, dark risers."""
     n = 6
     for i in range(n):
         y = 382 + i * 9
-        inset = 84 - i * 12
-        s.add('<rect x="%d" y="%d" width="%d" height="5" fill="%s"/>' % (inset, y, 640 - 2 * inset, hexc(mix((58, 54, 62), (96, 78, 70), i / n))))
-        s.add('<rect x="%d" y="%d" width="%d" height="4" fill="%s"/>' % (inset - 2, y + 5, 644 - 2 * inset, s.linear(
-            [(0, mix(SNOW_SHADE, (0, 0, 0), 0.35), 1), (0.3, mix(SNOW_LIT, (255, 200, 140), 0.25), 0.95),
-             (0.7, mix(SNOW_LIT, (255, 200, 140), 0.25), 0.95), (1, mix(SNOW_SHADE, (0, 0, 0), 0.35), 1)], 0, 0, 1, 0)))
+        x0 = 150 - i * 6
+        w = 640 - 2 * x0
+        s.add('<rect x="%d" y="%d" width="%d" height="5" fill="%s"/>' % (x0, y, w, hexc(mix((52, 48, 58), (92, 74, 66), i / n))))
+        s.add('<rect x="%d" y="%d" width="%d" height="4" fill="%s"/>' % (x0, y + 5, w, s.linear(
+            [(0, mix(SNOW_SHADE, (0, 0, 0), 0.3), 1), (0.25, mix(SNOW_LIT, (255, 200, 140), 0.22), 1),
+             (0.75, mix(SNOW_LIT, (255, 200, 140), 0.22), 1), (1, mix(SNOW_SHADE, (0, 0, 0), 0.3), 1)], 0, 0, 1, 0)))
     # Light from the arches poured down the steps.
-    s.glow(320, 400, 200, (255, 170, 90), 0.25, sy=30)
-    # Footprints going up the middle.
-    s.footprints([(312 + (i % 2) * 10, 388 + i * 9) for i in range(6)], color=(70, 60, 70))
-    # Stone balustrades down each side.
-    for (x, d) in ((72, 1), (568, -1)):
-        s.add('<path d="M%d 372 L%d 436 L%d 436 L%d 372 Z" fill="#4a4244"/>' % (x - 8, x - 8 - d * 44, x + 6 - d * 44, x + 6))
-        s.add('<path d="M%d 368 L%d 430 L%d 436 L%d 374 Z" fill="%s"/>' % (x - 10, x - 10 - d * 46, x + 8 - d * 44, x + 8, hexc(SNOW_SHADE)))
+    s.glow(320, 404, 170, (255, 170, 90), 0.25, sy=26)
+    s.footprints([(306 + (i % 2) * 12, 388 + i * 9) for i in range(6)], color=(70, 60, 70))
+    # Cheek walls either side, stepping down with the flight, snow along their tops.
+    for (x, d) in ((150, -1), (490, 1)):
+        top = [(x, 372), (x + d * 36, 424), (x + d * 36, 436)]
+        outer = x + d * 24
+        s.add('<path d="M%d 372 L%d 372 L%d 412 L%d 436 L%d 436 L%d 382 Z" fill="#3e383c"/>' % (
+            x, outer, outer + d * 14, outer + d * 14, x + d * 6 - d * 6, x))
+        s.add('<path d="M%d 368 L%d 368 L%d 408 L%d 412 L%d 373 L%d 373 Z" fill="%s"/>' % (
+            x - d * 1, outer + d * 1, outer + d * 15, outer + d * 13, outer, x, hexc(SNOW_LIT)))
+        # a square post at the foot carrying a lamp
+        px = outer + d * 4
+        s.add('<rect x="%d" y="404" width="22" height="32" fill="#4a4246"/>' % (px - 11 + d * 8))
+        s.add('<rect x="%d" y="400" width="26" height="5" fill="#5e5852"/>' % (px - 13 + d * 8))
+        snow_cap(s, px - 13 + d * 8, 400, 26, 4)
+        s.lamp_post(px + d * 8, 400, 318, double=True, scale=0.95)
 
 
 def street(s, top=436):
@@ -185,12 +213,11 @@ def build():
     s.bare_tree(590, 372, 170, "#0d0e15", "#8f9ab6", seed=16, lean=0.1)
     station_hall(s)
     steps(s)
-    # A big lit tree on the right of the forecourt, lamps either side of the steps.
-    s.conifer(560, 434, 150, (16, 40, 30), (170, 182, 206), tiers=7, lights=True, star=True)
-    s.glow(560, 432, 90, (255, 190, 110), 0.25, sy=14)
-    s.lamp_post(112, 440, 300, double=True)
-    s.lamp_post(470, 440, 300, double=True)
+    # A big lit tree on the right of the forecourt.
+    s.conifer(588, 436, 160, (16, 40, 30), (170, 182, 206), tiers=7, lights=True, star=True)
+    s.glow(588, 434, 90, (255, 190, 110), 0.3, sy=14)
     street(s)
+    s.vignette(0.45)
     return s
 
 

@@ -67,6 +67,14 @@ class Svg:
                             (0.6, color, 0.12 * strength), (1, color, 0)])
         self.add('<ellipse cx="%g" cy="%g" rx="%g" ry="%g" fill="%s"/>' % (cx, cy, r, sy or r, fill))
 
+    def vignette(self, strength=0.4):
+        """Darkens the corners a little, drawing the eye to the middle of the scene."""
+        gid = self.uid("vg")
+        self.defs.append('<radialGradient id="%s" cx="320" cy="250" r="420" gradientUnits="userSpaceOnUse">'
+                         '<stop offset="0.55" stop-color="#00000a" stop-opacity="0"/>'
+                         '<stop offset="1" stop-color="#00000a" stop-opacity="%.2f"/></radialGradient>' % (gid, strength))
+        self.add('<rect width="640" height="480" fill="url(#%s)"/>' % gid)
+
     # Sky --------------------------------------------------------------------
 
     def sky(self, horizon, seed, moon=None, town_glow=(120, 70, 50)):
