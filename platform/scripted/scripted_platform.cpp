@@ -297,6 +297,18 @@ void platPresent(DcHandle windowDc, DcHandle source, int width, int height) {
         record.lastFrame.assign(bits, bits + (size_t)w * (size_t)h);
 }
 
+void platStretchToWindow(DcHandle windowDc, DcHandle source, int srcWidth, int srcHeight, int dstWidth, int dstHeight) {
+    (void)windowDc;
+    uint16_t* bits;
+    int w, h;
+    record.stretches += 1;
+    record.stretchSize[0] = srcWidth;
+    record.stretchSize[1] = srcHeight;
+    record.stretchSize[2] = dstWidth;
+    record.stretchSize[3] = dstHeight;
+    if (memgdi::pixels(source, &bits, &w, &h)) record.lastFrame.assign(bits, bits + (size_t)w * (size_t)h);
+}
+
 uintptr_t platCreateFont(int height, int weight, const char* faceSjis) {
     (void)faceSjis;
     event("CreateFont " + std::to_string(height) + " " + std::to_string(weight));

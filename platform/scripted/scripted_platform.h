@@ -52,7 +52,9 @@ struct Record {
     int displayChanges = 0;
     int displayRestores = 0;
     int presents = 0;
-    std::vector<uint16_t> lastFrame;  // bottom-up pixels of the last present
+    std::vector<uint16_t> lastFrame;  // bottom-up pixels of the last present or stretch
+    int stretches = 0;
+    int stretchSize[4] = {0, 0, 0, 0};  // source w, h, window w, h of the last stretch
     int liveTimers = 0;
     int allocations = 0;
     int liveAllocations = 0;
