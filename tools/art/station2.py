@@ -187,7 +187,7 @@ def steps(s):
         s.add('<rect x="%d" y="404" width="22" height="32" fill="#4a4246"/>' % (px - 11 + d * 8))
         s.add('<rect x="%d" y="400" width="26" height="5" fill="#5e5852"/>' % (px - 13 + d * 8))
         snow_cap(s, px - 13 + d * 8, 400, 26, 4)
-        s.lamp_post(px + d * 8, 400, 318, double=True, scale=0.95)
+        s.lamp_post(px + d * 8, 400, 318, double=True, scale=0.95, pool=0)
 
 
 def street(s, top=436):
@@ -197,6 +197,16 @@ def street(s, top=436):
     s.add('<rect y="%d" width="640" height="2" fill="%s"/>' % (top - 2, hexc(SNOW_LIT)))
     for y in (458, 472):
         s.add('<rect y="%d" width="640" height="3" fill="#4a5070" opacity="0.55"/>' % y)
+    # Light of the hall and of the lamps by the steps, lying on the street.
+    s.glow(320, 446, 220, (255, 170, 90), 0.3, sy=22)
+    for x in (118, 522):
+        s.glow(x, 444, 90, (255, 200, 120), 0.4, sy=16)
+    # Snow heaped along the kerb by the shovels.
+    rng = s.rng
+    for x in range(-10, 650, 26):
+        w = rng.uniform(18, 34)
+        s.add('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="%s"/>' % (
+            x, top + 1.5, w, rng.uniform(2, 4), hexc(mix(SNOW_SHADE, SNOW_LIT, rng.uniform(0.2, 0.7)))))
 
 
 def build():

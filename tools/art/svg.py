@@ -202,10 +202,11 @@ class Svg:
 
     # Man-made things --------------------------------------------------------
 
-    def lamp_post(self, x, base, top, lit=(255, 200, 120), double=False, scale=1.0):
+    def lamp_post(self, x, base, top, lit=(255, 200, 120), double=False, scale=1.0, pool=0.45):
         """A cast-iron street lamp with its glow and the pool of light it throws on the snow."""
         iron = "#14161c"
-        self.glow(x, base - 2, 70 * scale, lit, 0.35, sy=16 * scale)
+        if pool:
+            self.glow(x, base - 2, 80 * scale, lit, pool, sy=18 * scale)
         self.add('<rect x="%g" y="%g" width="%g" height="%g" fill="%s"/>' % (x - 2.2 * scale, top, 4.4 * scale, base - top, iron))
         self.add('<rect x="%g" y="%g" width="%g" height="%g" fill="%s"/>' % (x - 4.5 * scale, base - 16 * scale, 9 * scale, 16 * scale, iron))
         heads = [(x - 14 * scale, top + 6 * scale), (x + 14 * scale, top + 6 * scale)] if double else [(x, top - 6 * scale)]
