@@ -11,39 +11,33 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import station1  # noqa: E402
 from svg import hexc  # noqa: E402
 
-FIGURE = (22, 20, 30)
+OUTLINE = "#28162a"
 
 
-def grown_up(s, x, feet, h):
-    """A walker in a long coat and a hat, seen from the side, one leg forward."""
+def figure(s, x, feet, h, coat, hat, scarf, legs, boots, child=False):
+    """A small walker in the colours of the character sheet: coat, knitted hat with a bobble, scarf, boots."""
     u = h / 112.0
-    c = hexc(FIGURE)
-    s.add('<path d="M%g %g l%g %g l%g 0 Z M%g %g l%g %g l%g 0 Z" fill="%s" stroke="%s" stroke-width="%g"/>' % (
-        x - 4 * u, feet - 32 * u, -9 * u, 31 * u, 7 * u, x + 3 * u, feet - 32 * u, 9 * u, 31 * u, 7 * u, c, c, 5 * u))
-    s.add('<path d="M%g %g Q%g %g %g %g L%g %g Q%g %g %g %g Z" fill="%s"/>' % (
-        x - 12 * u, feet - 88 * u, x - 20 * u, feet - 50 * u, x - 17 * u, feet - 28 * u,
-        x + 17 * u, feet - 28 * u, x + 18 * u, feet - 60 * u, x + 12 * u, feet - 88 * u, c))
-    s.add('<circle cx="%g" cy="%g" r="%g" fill="%s"/>' % (x + 1 * u, feet - 96 * u, 9 * u, c))
-    s.add('<path d="M%g %g h%g v%g h%g v%g h%g Z" fill="%s"/>' % (
-        x - 13 * u, feet - 102 * u, 28 * u, 3 * u, -5 * u, -9 * u, -18 * u, c) + "")
-    s.add('<rect x="%g" y="%g" width="%g" height="%g" fill="%s"/>' % (x - 8 * u, feet - 112 * u, 17 * u, 12 * u, c))
-    s.add('<path d="M%g %g h%g v%g l%g %g Z" fill="#b02a2a"/>' % (x - 8 * u, feet - 89 * u, 17 * u, 5 * u, -6 * u, 20 * u))
-
-
-def child(s, x, feet, h):
-    """A child in a bobble hat and a short coat."""
-    u = h / 96.0
-    c = hexc(FIGURE)
-    s.add('<path d="M%g %g l%g %g M%g %g l%g %g" stroke="%s" stroke-width="%g" stroke-linecap="round"/>' % (
-        x - 4 * u, feet - 34 * u, -7 * u, 32 * u, x + 4 * u, feet - 34 * u, 7 * u, 32 * u, c, 8 * u))
-    s.add('<path d="M%g %g Q%g %g %g %g L%g %g Q%g %g %g %g Z" fill="%s"/>' % (
-        x - 12 * u, feet - 68 * u, x - 19 * u, feet - 40 * u, x - 16 * u, feet - 28 * u,
-        x + 16 * u, feet - 28 * u, x + 19 * u, feet - 40 * u, x + 12 * u, feet - 68 * u, c))
-    s.add('<circle cx="%g" cy="%g" r="%g" fill="%s"/>' % (x, feet - 78 * u, 12 * u, c))
-    s.add('<path d="M%g %g a%g %g 0 0 1 %g 0 Z" fill="#c03030"/>' % (x - 12 * u, feet - 80 * u, 12 * u, 12 * u, 24 * u))
-    s.add('<circle cx="%g" cy="%g" r="%g" fill="#e8e8f0"/>' % (x, feet - 93 * u, 4 * u))
-    s.add('<path d="M%g %g l%g %g" stroke="%s" stroke-width="%g" stroke-linecap="round"/>' % (
-        x + 10 * u, feet - 62 * u, 14 * u, -22 * u, c, 6 * u))
+    st = 'stroke="%s" stroke-width="%g"' % (OUTLINE, 2.2 * u)
+    leg_w = 9 * u if child else 8 * u
+    for (dx, tilt) in ((-4, -9), (4, 9)):
+        s.add('<path d="M%g %g l%g %g" stroke="%s" stroke-width="%g" stroke-linecap="round"/>' % (
+            x + dx * u, feet - 34 * u, tilt * u, 28 * u, hexc(legs), leg_w))
+        s.add('<ellipse cx="%g" cy="%g" rx="%g" ry="%g" fill="%s" %s/>' % (
+            x + (dx + tilt + 2) * u, feet - 4 * u, 7 * u, 4.5 * u, hexc(boots), st))
+    top = feet - (70 if child else 90) * u
+    hem = feet - (30 if child else 26) * u
+    s.add('<path d="M%g %g Q%g %g %g %g L%g %g Q%g %g %g %g Z" fill="%s" %s/>' % (
+        x - 11 * u, top, x - 20 * u, (top + hem) / 2, x - 18 * u, hem,
+        x + 18 * u, hem, x + 20 * u, (top + hem) / 2, x + 11 * u, top, hexc(coat), st))
+    head_r = (13 if child else 10) * u
+    hy = top - head_r * 0.8
+    s.add('<circle cx="%g" cy="%g" r="%g" fill="#f8ccA8" %s/>' % (x, hy, head_r, st))
+    s.add('<path d="M%g %g a%g %g 0 0 1 %g 0 Z" fill="%s" %s/>' % (
+        x - head_r * 1.05, hy - head_r * 0.15, head_r * 1.05, head_r * 1.05, head_r * 2.1, hexc(hat), st))
+    s.add('<circle cx="%g" cy="%g" r="%g" fill="#fcf6e4" %s/>' % (x, hy - head_r * 1.25, head_r * 0.35, st))
+    s.add('<rect x="%g" y="%g" width="%g" height="%g" rx="%g" fill="%s" %s/>' % (
+        x - 11 * u, top - 2 * u, 22 * u, 6 * u, 2 * u, hexc(scarf), st))
+    s.add('<rect x="%g" y="%g" width="%g" height="%g" fill="%s"/>' % (x + 4 * u, top + 2 * u, 5 * u, 16 * u, hexc(scarf)))
 
 
 def build():
@@ -51,8 +45,10 @@ def build():
     # Settled snow along the bottom, as it looks after a while.
     s.add('<path d="M0 480 L0 458 Q60 450 120 456 T250 454 T400 457 T520 452 T640 456 L640 480 Z" fill="#e8eefa"/>')
     # The two walkers, the child a step ahead.
-    grown_up(s, 250, 474, 132)
-    child(s, 318, 474, 100)
+    figure(s, 250, 474, 136, coat=(200, 40, 46), hat=(240, 170, 40), scarf=(246, 186, 46),
+           legs=(120, 82, 58), boots=(84, 48, 34))
+    figure(s, 322, 474, 104, coat=(248, 146, 34), hat=(214, 40, 56), scarf=(214, 40, 52),
+           legs=(72, 104, 178), boots=(206, 44, 44), child=True)
     # Falling snow, larger flakes nearer.
     rng = random.Random(201)
     for _ in range(170):
