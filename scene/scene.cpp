@@ -6,6 +6,7 @@
 #include "platform/gdi.h"
 #include "platform/windowing.h"
 #include "render/pixel_format.h"
+#include "scene/background.h"
 #include "scene/scene_state.h"
 #include "scene/scene_texts.h"
 #include "shell/saver_settings.h"
@@ -53,9 +54,11 @@ int setupScene(WindowHandle window, InstanceHandle instance) {
     probePixelFormat(gScene.surfaces[BackBuffer].dc, gScene.surfaces[BackBuffer].image, 16);
     if (!createSceneSurface(Composite, kScreenWidth, kScreenHeight, TEXT_SURFACE_FAILED)) return 0;
     if (!createSceneSurface(BackgroundPicture, kScreenWidth, kScreenHeight, TEXT_SURFACE_FAILED)) return 0;
+    setupBackgroundPicture(instance);
 
     if (!createSceneSurface(GroundStrip, kScreenWidth, 30, TEXT_SURFACE00_FAILED)) return 0;
     if (!createSceneSurface(WipeMask, 512, 32, TEXT_SURFACE00_FAILED)) return 0;
+    setupWipeMask(instance);
     for (int id = FlakeSpriteFirst; id <= FlakeSpriteLast; ++id)
         if (!createSceneSurface(id, 28, 28, TEXT_SURFACE00_FAILED)) return 0;
     buildFlakeSprites();
@@ -73,6 +76,7 @@ void drawFrame(WindowHandle window, InstanceHandle instance) {
     (void)instance;
     Surface& back = gScene.surfaces[BackBuffer];
     if (!surfaceBits(back)) return;
+    stepBackground();
     copyWords(back.image->bits, gScene.surfaces[Composite].image->bits, surfaceWordCount(gScene.surfaces[Composite]));
     if ((gScene.frameCounter & 1) == 0) spawnScheduledFlake();  // every other frame, the first included
     updateWindField();
