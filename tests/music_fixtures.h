@@ -29,9 +29,9 @@ inline Bytes smf(std::initializer_list<Bytes> tracks, uint16_t division = 480, u
     out.push_back((uint8_t)(division >> 8));
     out.push_back((uint8_t)division);
     for (const Bytes& track : tracks) {
-        out.insert(out.end(), {'M', 'T', 'r', 'k'});
+        for (char c : {'M', 'T', 'r', 'k'}) out.push_back((uint8_t)c);
         put32(out, (uint32_t)track.size());
-        out.insert(out.end(), track.begin(), track.end());
+        for (uint8_t byte : track) out.push_back(byte);
     }
     return out;
 }
@@ -43,7 +43,8 @@ inline Bytes tempo(uint32_t micros) {
 inline Bytes endOfTrack(uint8_t delta = 0) { return {delta, 0xFF, 0x2F, 0x00}; }
 inline Bytes cat(std::initializer_list<Bytes> parts) {
     Bytes out;
-    for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
+    for (const Bytes& part : parts)
+        for (uint8_t byte : part) out.push_back(byte);
     return out;
 }
 
@@ -78,7 +79,10 @@ inline std::vector<std::string> midiCalls() {
     std::vector<std::string> out;
     for (const scripted::MidiCall& call : scripted::midiRecord.calls) {
         std::string line = kNames[call.kind];
-        if (!call.bytes.empty()) line += " " + hex(call.bytes);
+        if (!call.bytes.empty()) {
+            line += ' ';
+            line += hex(call.bytes);
+        }
         out.push_back(line);
     }
     return out;
