@@ -10,6 +10,8 @@
 #include "scene/scene_state.h"
 #include "scene/scene_texts.h"
 #include "shell/saver_settings.h"
+#include "shell/settings_store.h"
+#include "shell/settings_texts.h"
 #include "shell/shell_state.h"
 #include "snow/flake_drawing.h"
 #include "snow/flake_sprites.h"
@@ -36,6 +38,7 @@ int createSceneSurface(int id, int width, int height, const char* failureText) {
 
 int setupScene(WindowHandle window, InstanceHandle instance) {
     (void)instance;
+    if (!GetRegData(&gSettings, SETTINGS_VALUE)) return 0;  // logged by the store
     gScene.frameCounter = 0;
     platGetCursorPos(&gShell.startCursorPos);
     platShowCursor(0);

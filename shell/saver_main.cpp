@@ -1,6 +1,8 @@
+#include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/windowing.h"
 #include "scene/scene.h"
+#include "shell/settings_dialog.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
 #include "shell/shell_texts.h"
@@ -34,6 +36,7 @@ int saverMain(InstanceHandle instance, const char* commandLine) {
 
     switch (gShell.saverMode) {
     case Configure:
+        platDialogBox(kSettingsDialogId, 0, settingsDialogProc);
         return 0;
     case ChangePassword:
         return 0;

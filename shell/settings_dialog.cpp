@@ -1,0 +1,49 @@
+#include "shell/settings_dialog.h"
+
+#include "platform/dialog.h"
+#include "shell/settings_store.h"
+#include "shell/settings_texts.h"
+
+static intptr_t initSettingsDialog(WindowHandle dialog) {
+    // A store that cannot be opened leaves the dialog empty.
+    if (!GetRegData(&gSettings, SETTINGS_VALUE)) return 1;
+    platSendDlgItemMessage(dialog, kBackgroundCombo, CB_ADDSTRING, 0, (intptr_t)TEXT_STATION_1);
+    platSendDlgItemMessage(dialog, kBackgroundCombo, CB_ADDSTRING, 0, (intptr_t)TEXT_STATION_2);
+    platSendDlgItemMessage(dialog, kBackgroundCombo, CB_ADDSTRING, 0, (intptr_t)TEXT_ALTERNATE);
+    platSendDlgItemMessage(dialog, kBackgroundCombo, CB_SETCURSEL, (uintptr_t)(intptr_t)gSettings.backgroundChoice, 0);
+    platSendDlgItemMessage(dialog, kCharactersCheck, BM_SETCHECK, gSettings.showCharacters != 0 ? 1 : 0, 0);
+    platSendDlgItemMessage(dialog, kMusicCheck, BM_SETCHECK, gSettings.playMusic != 0 ? 1 : 0, 0);
+    return 1;
+}
+
+static void storeSettingsFromDialog(WindowHandle dialog) {
+    gSettings.showCharacters = platSendDlgItemMessage(dialog, kCharactersCheck, BM_GETCHECK, 0, 0) != 0 ? 1 : 0;
+    gSettings.playMusic = platSendDlgItemMessage(dialog, kMusicCheck, BM_GETCHECK, 0, 0) != 0 ? 1 : 0;
+    gSettings.backgroundChoice = (int16_t)platSendDlgItemMessage(dialog, kBackgroundCombo, CB_GETCURSEL, 0, 0);
+    SetRegData(&gSettings, SETTINGS_VALUE);
+}
+
+intptr_t settingsDialogProc(WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    (void)lParam;
+    switch (message) {
+    case WM_INITDIALOG:
+        return initSettingsDialog(dialog);
+    case WM_COMMAND:
+        switch ((int)(wParam & 0xFFFF)) {
+        case IDOK:
+            storeSettingsFromDialog(dialog);
+            platEndDialog(dialog, 1);
+            return 1;
+        case IDCANCEL:
+            platEndDialog(dialog, 1);
+            return 1;
+        default:
+            return 0;
+        }
+    case WM_CLOSE:
+        platEndDialog(dialog, 1);
+        return 1;
+    default:
+        return 0;
+    }
+}

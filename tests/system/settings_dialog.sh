@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The settings dialog as a user meets it, under a private X server: it shows
+# its Japanese texts, Return stores the boxes as they are, Escape stores
+# nothing, and store failures land in the error log without following a link
+# planted there.
+set -u
+build=$1
+display=:61
+work=$(mktemp -d)
+Xvfb $display -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+# A private runtime folder too: the running-saver lock lives there.
+export DISPLAY=$display HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$HOME" "$work/run" "$work/runtime"
+chmod 700 "$work/runtime"
+cd "$work/run"
+value=$XDG_CONFIG_HOME/snowlark/registry/HKEY_USERS/.Default/ScreenSaver/Snowlark/setupdata.value
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+for i in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# Starts "snowlark /c" and waits for its dialog; sets app, win, cx, cy
+# (the dialog base units, from the window's size in dialog units).
+open_dialog() {
+  "$build/snowlark" /c &
+  app=$!
+  win=""
+  for i in $(seq 100); do
+    win=$(xdotool search --name "動作の設定" 2>/dev/null | head -1)
+    [ -n "$win" ] && break
+    sleep 0.1
+  done
+  [ -n "$win" ] || { fail "no dialog"; return 1; }
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  cx=$(((WIDTH * 4 + 97) / 195))
+  cy=$(((HEIGHT * 8 + 79) / 159))
+  xdotool windowfocus --sync "$win" 2>/dev/null
+}
+
+# Clicks the middle of the check box indicator of a control at dialog units.
+click_box() {
+  xdotool mousemove $((X + $1 * cx / 4 + 8)) $((Y + $2 * cy / 8 + 7)) click 1
+  sleep 0.3
+}
+
+end_dialog() {
+  for i in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
+  if kill -0 $app 2>/dev/null; then
+    fail "dialog still open after $1"
+    kill $app
+  fi
+  wait $app
+  code=$?
+  [ $code = 0 ] || fail "exit code $code after $1"
+}
+
+# Counts pixels darker than the dialog's background in a rectangle given in
+# dialog units: text drawn there shows up as dark pixels.
+ink() {
+  convert "$shot" -crop "$(($3 * cx / 4))x$(($4 * cy / 8))+$((X + $1 * cx / 4))+$((Y + $2 * cy / 8))" \
+    -colorspace gray -threshold 50% -format "%[fx:int(w*h*(1-mean))]" info:
+}
+
+# 1. First run: the dialog shows its texts; clearing the characters box and
+#    pressing Return stores 00 00 02 00 01 00.
+fc-list | grep -q IPAPGothic || fail "the Japanese font is not installed"
+open_dialog || exit 1
+shot=$build/settings_dialog.png
+import -window root "$shot"
+for rect in "13 93 35 8" "47 19 68 8" "47 36 87 8" "28 56 121 8" "29 73 60 8" "31 115 56 10" "31 136 34 10"; do
+  n=$(ink $rect)
+  [ "$n" -gt 20 ] || fail "no text drawn at $rect ($n dark pixels)"
+done
+[ -d "$(dirname "$value")" ] || fail "the key was not created on opening"
+[ -e "$value" ] && fail "a value was stored on opening"
+click_box 14 115
+xdotool key Return
+end_dialog Return
+[ "$(xxd -p "$value" 2>/dev/null)" = 03000000000002000100 ] || fail "stored $(xxd -p "$value" 2>/dev/null)"
+
+# 2. Escape after a change stores nothing.
+open_dialog || exit 1
+click_box 14 136
+xdotool key Escape
+end_dialog Escape
+[ "$(xxd -p "$value")" = 03000000000002000100 ] || fail "Escape changed the value to $(xxd -p "$value")"
+
+# 3. A store that cannot be opened: the dialog opens empty, and a link planted
+#    under the first log name is not followed.
+export XDG_CONFIG_HOME=$work/not-a-folder
+touch "$XDG_CONFIG_HOME"
+mkdir ERRORLOG
+echo "keep me" >"$work/victim"
+ln -s "$work/victim" ERRORLOG/ELOG0000.LOG
+open_dialog || exit 1
+xdotool key Return
+end_dialog "Return on an empty dialog"
+[ "$(cat "$work/victim")" = "keep me" ] || fail "the log wrote through a symbolic link"
+[ -L ERRORLOG/ELOG0000.LOG ] || fail "the planted link was replaced"
+[ -e ERRORLOG/ELOG0001.LOG ] && fail "a failed log open used up a number"
+
+# 4. The same without the link: one file per message, Shift_JIS bytes and a
+#    line feed.
+rm ERRORLOG/ELOG0000.LOG
+open_dialog || exit 1
+xdotool key Return
+end_dialog "Return on an empty dialog"
+get=$(printf 'レジストリから情報を取得できません(GetRegData)\n' | iconv -f UTF-8 -t CP932 | xxd -p | tr -d '\n')
+set=$(printf 'レジストリへ登録できません(SetRegData)\n' | iconv -f UTF-8 -t CP932 | xxd -p | tr -d '\n')
+[ "$(xxd -p ERRORLOG/ELOG0000.LOG | tr -d '\n')" = "$get" ] || fail "ELOG0000.LOG holds $(xxd -p ERRORLOG/ELOG0000.LOG)"
+[ "$(xxd -p ERRORLOG/ELOG0001.LOG | tr -d '\n')" = "$set" ] || fail "ELOG0001.LOG holds $(xxd -p ERRORLOG/ELOG0001.LOG)"
+
+[ $failures = 0 ] && echo "settings dialog: all checks passed"
+exit $((failures > 0))
