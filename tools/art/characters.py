@@ -10,7 +10,10 @@ rsvg-convert, cut to hard silhouettes (black is the only transparent colour),
 reduced to 256 colours and written as a BRD block with an RLE8 picture.
 
 Usage: tools/art/characters.py OUT.brd [--png SHEET.png] [--contact CONTACT.png]
-       [--strip SEQ:STRIP.png ...]
+       [--svg SHEET.svg] [--strip SEQ:DX:STRIP.png ...] [--gif SEQ:DX:WALK.gif ...]
+--contact shows all 80 frames; --strip places one sequence's frames where the
+actor's moves (DX pixels a frame) put them over ticks on the ground; --gif
+plays it at the saver's speed.
 """
 import argparse
 import math
@@ -876,6 +879,33 @@ def strip(indices, palette, seq, dx, path):
     Image.fromarray(out).resize((out.shape[1] * 2, out.shape[0] * 2), Image.NEAREST).save(path)
 
 
+def animation(indices, palette, seq, dx, path):
+    """The sequence played as the saver plays it: 20 steps a second, each frame
+    held two steps and the actor moved by dx on the first, over snowy ground."""
+    pal = np.array(palette, np.uint8)
+    rgb_img = pal[indices]
+    l0, t0, r0, b0 = frame_rect(seq * 8)
+    h = b0 - t0
+    width = 24 * abs(dx) + 120
+    frames = []
+    x = 60 if dx >= 0 else width - 60
+    for k in range(24):
+        f = seq * 8 + k % 8
+        l, t, r, b = frame_rect(f)
+        x += dx
+        canvas = np.zeros((h + 10, width, 3), np.uint8)
+        canvas[:] = (22, 30, 56)
+        canvas[h:, :] = (225, 230, 242)
+        canvas[h:h + 2, ::12] = (120, 130, 160)
+        x0 = x - (r - l) // 2
+        m = indices[t:b, l:r] != 0
+        c0, c1 = max(0, x0), min(width, x0 + r - l)
+        region = canvas[0:h, c0:c1]
+        region[m[:, c0 - x0:c1 - x0]] = rgb_img[t:b, l:r][:, c0 - x0:c1 - x0][m[:, c0 - x0:c1 - x0]]
+        frames.append(Image.fromarray(canvas).resize((width * 2, (h + 10) * 2), Image.NEAREST))
+    frames[0].save(path, save_all=True, append_images=frames[1:], duration=100, loop=0)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("out")
@@ -883,6 +913,7 @@ def main():
     ap.add_argument("--contact")
     ap.add_argument("--svg")
     ap.add_argument("--strip", action="append", default=[], help="SEQ:DX:FILE.png")
+    ap.add_argument("--gif", action="append", default=[], help="SEQ:DX:FILE.gif")
     args = ap.parse_args()
     svg = sheet_svg()
     if args.svg:
@@ -902,6 +933,9 @@ def main():
     for spec in args.strip:
         seq, dx, path = spec.split(":", 2)
         strip(indices, palette, int(seq), int(dx), path)
+    for spec in args.gif:
+        seq, dx, path = spec.split(":", 2)
+        animation(indices, palette, int(seq), int(dx), path)
     for f in range(80):
         l, t, r, b = frame_rect(f)
         s = solid[t:b, l:r]
