@@ -554,7 +554,6 @@ def grown_up_hurry():
 
 
 def grown_up_skip():
-    st = GROWN_UP
     # Near foot lands at 0, is on the ground at 1, then hops off; the far leg
     # swings its knee high meanwhile.
     path = {2: (-5.0, 3.0, -20.0), 3: (-9.0, 7.0, -35.0), 4: (-6.0, 13.0, -30.0), 5: (4.0, 19.0, -12.0),
@@ -571,7 +570,7 @@ def grown_up_skip():
         arms = [(near, 30 + max(0.0, near) * 0.5), (far, 30 + max(0.0, far) * 0.5)]
         poses.append(Pose(hip=(0.0, hips[t]), lean=5.0, feet=feet, arms=arms, scarf_flow=0.7,
                           wave=t * math.pi / 2.0, pom=[0, 1.0, 0.5, -0.5][t % 4]))
-    return poses, st
+    return poses
 
 
 def grown_up_catch():
@@ -623,8 +622,8 @@ def child_jump():
     poses = []
     for t, (lift, crouch, spread, bend, tuck) in enumerate(keys):
         hip_y = standing - crouch + lift
-        foot_y = max(0.0, lift - tuck * 0.2) + tuck * 0.0
-        foot_y = 0.0 if lift == 0 else lift - 0.6 - tuck * 0.5 + tuck
+        # In the air the feet trail the body a little and tuck up.
+        foot_y = 0.0 if lift == 0 else lift - 0.6 + tuck * 0.5
         feet = [(-5.0, foot_y, 0.0), (5.0, foot_y, 0.0)]
         poses.append(Pose(hip=(0.0, hip_y - (tuck * 1.0 if lift else 0.0)), feet=feet,
                           arms=[(spread, bend), (spread, bend)], tilt=1 if lift > 4 else 0,
@@ -635,7 +634,7 @@ def child_jump():
 def all_frames():
     """(style, poses, mirrored, front view) for each of the ten sequences."""
     walk = grown_up_walk()
-    skip, _ = grown_up_skip()
+    skip = grown_up_skip()
     return [
         (GROWN_UP, walk, True, False),                                  # 0 walking left
         (GROWN_UP, walk, False, False),                                 # 1 walking right
@@ -727,7 +726,7 @@ def pad_stream(rows_codes, target):
 
     Every code is two bytes and absolute runs are padded to even lengths, so
     the stream grows in steps of two: one split of a run per step."""
-    total = sum(len(c) for c in rows_codes) + 2 * 0
+    total = sum(len(c) for c in rows_codes)
     need = target - total
     if need < 0 or need % 2:
         raise SystemExit("picture data is %d bytes; cannot pad to %d" % (total, target))
