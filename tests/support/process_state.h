@@ -5,12 +5,13 @@
 #include "characters/character_sheet.h"
 #include "platform/scripted/scripted_platform.h"
 #include "render/pixel_format.h"
+#include "scene/scene.h"
 #include "scene/scene_state.h"
 #include "shell/saver_settings.h"
 #include "shell/shell_state.h"
 
 inline void resetProcessState() {
-    for (Surface& s : gScene.surfaces) destroySurface(&s);
+    teardownScene(0);  // frees the music, the sheet and every surface a test left behind
     destroyCharacterSheet(&gCharacterSheet);
     for (Actor& a : gActors) a = Actor{};
     gScene = SceneState{};
