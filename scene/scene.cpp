@@ -2,6 +2,7 @@
 
 #include "characters/actor.h"
 #include "characters/character_sheet.h"
+#include "music/scene_music.h"
 #include "platform/clock.h"
 #include "platform/gdi.h"
 #include "platform/windowing.h"
@@ -69,6 +70,7 @@ int setupScene(WindowHandle window, InstanceHandle instance) {
     if (!loadCharacterSheet(instance)) return 0;  // it has shown its own message, if any
     resetActor(&gActors[0]);
     resetActor(&gActors[1]);  // also when characters are not shown
+    if (!startSceneMusic(gSettings.playMusic)) return 0;  // the song resource is missing
 
     gShell.frameTimer = platSetTimer(window, 0, kFramePeriodMs);
     return 1;
@@ -95,6 +97,7 @@ void drawFrame(WindowHandle window, InstanceHandle instance) {
 
 void teardownScene(WindowHandle window) {
     (void)window;
+    stopSceneMusic();
     destroyCharacterSheet(&gCharacterSheet);
     for (int id = 0; id < SurfaceSlotCount; ++id) destroySurface(&gScene.surfaces[id]);
     if (gScene.font) {
