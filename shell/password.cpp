@@ -1,7 +1,75 @@
 #include "shell/password.h"
 
-// No password component is wired in yet: every close may go ahead.
+#include "platform/library.h"
+#include "platform/password_components.h"
+#include "platform/registry.h"
+#include "platform/windowing.h"
+#include "shell/error_log.h"
+#include "shell/password_texts.h"
+#include "shell/shell_state.h"
+
+int32_t gPasswordCheckDepth = 0;
+
+// Asks the password component; non-zero when the saver must stay open.
+static int askPasswordComponent() {
+    LibraryHandle library = platLoadLibrary(PASSWORD_COMPONENT);
+    if (!library) {
+        writeErrorLog(LOG_LOADLIBRARY_FAILED);
+        platMessageBox(0, TEXT_CANNOT_VERIFY, CAPTION_SETTING_ERROR);
+        return 1;
+    }
+    auto verify = (VerifyScreenSavePwdFunction)platGetProcAddress(library, VERIFY_FUNCTION);
+    if (!verify) {
+        writeErrorLog(LOG_VERIFY_MISSING);
+        platMessageBox(0, TEXT_CANNOT_VERIFY, CAPTION_SETTING_ERROR);
+        platFreeLibrary(library);
+        return 1;
+    }
+    // The prompt keeps the thread's messages flowing while it waits, so close
+    // requests can arrive here again meanwhile; the depth refuses them.
+    int verified = verify(gShell.saverWindow);
+    platFreeLibrary(library);
+    return verified == 0 ? 1 : 0;
+}
+
+// 1 when the desktop settings say a password is in use; 0 when not, or when
+// they cannot be read (logged).
+static int passwordSwitchOn() {
+    RegKey key = 0;
+    if (!platRegCreateKey(kRegCurrentUser, DESKTOP_KEY, &key)) {
+        writeErrorLog(LOG_REGCREATEKEY_FAILED);
+        return 0;
+    }
+    // A value shorter than 4 bytes counts by the bytes it has.
+    uint8_t bytes[4] = {0, 0, 0, 0};
+    uint32_t length = sizeof bytes;
+    if (!platRegQueryValue(key, PASSWORD_SWITCH_VALUE, nullptr, bytes, &length)) {
+        writeErrorLog(LOG_REGQUERYVALUE_FAILED);
+        platRegCloseKey(key);
+        return 0;
+    }
+    platRegCloseKey(key);
+    return (bytes[0] | bytes[1] | bytes[2] | bytes[3]) != 0;
+}
+
 int checkPassword(WindowHandle window) {
-    (void)window;
-    return 0;
+    (void)window;  // the prompt belongs over the shell's saver window
+    if (gPasswordCheckDepth++ != 0) {
+        gPasswordCheckDepth -= 1;
+        return 1;
+    }
+    int stayOpen = passwordSwitchOn() ? askPasswordComponent() : 0;
+    gPasswordCheckDepth -= 1;
+    return stayOpen;
+}
+
+void changeScreenSaverPassword(WindowHandle hostWindow) {
+    LibraryHandle library = platLoadLibrary(CHANGE_COMPONENT);
+    if (!library) {
+        platMessageBox(0, TEXT_MPR_MISSING, CAPTION_SAVER);
+        return;
+    }
+    auto change = (PwdChangePasswordAFunction)platGetProcAddress(library, CHANGE_FUNCTION);
+    if (change) change(PASSWORD_PROVIDER, hostWindow, 0, 0);
+    platFreeLibrary(library);
 }

@@ -2,6 +2,7 @@
 #include "platform/gdi.h"
 #include "platform/windowing.h"
 #include "scene/scene.h"
+#include "shell/password.h"
 #include "shell/settings_dialog.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
@@ -39,6 +40,7 @@ int saverMain(InstanceHandle instance, const char* commandLine) {
         platDialogBox(kSettingsDialogId, 0, settingsDialogProc);
         return 0;
     case ChangePassword:
+        changeScreenSaverPassword(gShell.hostWindow);
         return 0;
     case Preview:
     case Saver:

@@ -116,6 +116,7 @@ intptr_t platLogCreate(const char* folder, const char* fileName) {
     if (!shellScript.logFolderExists || contains(shellScript.blockedLogNames, fileName)) return 0;
     std::string path = std::string(folder) + "/" + fileName;
     shellRecord.logFiles[path].clear();
+    record.events.push_back("LogFile " + path);
     intptr_t file = gNextLog++;
     gOpenLogs[file] = path;
     shellRecord.liveLogFiles += 1;
