@@ -332,6 +332,13 @@ def play_harmony_below(part, tune, spans, velocity):
         part.add(t, int(length * 0.95), p, accent(t, velocity))
 
 
+def crescendo(part, start, bars, step):
+    """Raises the velocity of the part's notes bar by bar from `start`."""
+    for i, (t, length, pitch, velocity) in enumerate(part.notes):
+        if start <= t < start + bars * BAR:
+            part.notes[i] = (t, length, pitch, min(127, velocity + step * ((t - start) // BAR)))
+
+
 # General MIDI percussion keys on channel 10.
 KICK, SIDE_STICK, TRIANGLE, JINGLE = 36, 37, 81, 83
 
@@ -401,8 +408,11 @@ def build():
     play_pad(choir, spans, 57, 76, 3, 56)
     play_harp(harp, spans, 58)
     play_bass(bass, spans, "half", 78)
-    play_jingles(drums, t + DIVISION, 4, 2 * DIVISION, 42)
+    play_jingles(drums, t + DIVISION, 3, 2 * DIVISION, 42)
+    play_jingles(drums, t + 3 * BAR, 1, QUAVER, 44)
     drums.add(t, QUAVER, TRIANGLE, 56)
+    for part in (strings, choir, harp):
+        crescendo(part, t, 4, 5)
     t += 4 * BAR
 
     # Verse 3: flute with a horn line below, choir, harp, a soft kit.
