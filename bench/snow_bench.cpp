@@ -138,3 +138,4 @@ BENCHMARK(BM_MoveAndDrawFullPool)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemcpyFlakeSpriteBytes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WorstCaseFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemcpyFrameBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
