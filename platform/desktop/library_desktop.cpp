@@ -5,8 +5,14 @@
 // change is consulted, and a file that others could have replaced is refused.
 #include "platform/library.h"
 
+#include "platform/password_components.h"
+#include "platform/windowing.h"
+
+#include <SDL.h>
 #include <climits>
+#include <cstring>
 #include <dlfcn.h>
+#include <glib.h>
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
@@ -44,6 +50,52 @@ int trusted(const std::string& path, int wantFolder) {
     return st.st_uid == 0 || st.st_uid == getuid();
 }
 
+VerifyScreenSavePwdFunction gVerify = nullptr;
+
+// Runs in the prompt's main loop once per frame period: the saver's queue is
+// served up to and including its next frame tick, so frames go on behind the
+// prompt and close requests reach the window procedure, as a modal dialog of
+// the classic window system dispatches the thread's messages. Called a period
+// after the last tick, the next one is due, so the call hardly ever waits.
+constexpr guint kPumpPeriodMs = 50;
+
+gboolean pumpSaverMessages(gpointer) {
+    WindowMessage message;
+    do {
+        if (!platGetMessage(&message)) return G_SOURCE_REMOVE;  // the quit stays pending for the main loop
+        platDispatchMessage(&message);
+    } while (message.message != WM_TIMER);
+    return G_SOURCE_CONTINUE;
+}
+
+void setGrab(SDL_Window* window, SDL_bool on) {
+    SDL_SetWindowKeyboardGrab(window, on);
+    SDL_SetWindowMouseGrab(window, on);
+}
+
+// The verifying prompt is another client's window on the display: the saver
+// lets go of keyboard and pointer while it is open (the prompt grabs them
+// itself) and takes them back afterwards.
+int verifyAboveSaver(WindowHandle saverWindow) {
+    SDL_Window* grabbed = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetGrabbedWindow() : nullptr;
+    Uint32 grabbedId = grabbed ? SDL_GetWindowID(grabbed) : 0;
+    if (grabbed) setGrab(grabbed, SDL_FALSE);
+    // Below the prompt's own input and drawing.
+    guint pump = g_timeout_add_full(G_PRIORITY_LOW, kPumpPeriodMs, pumpSaverMessages, nullptr, nullptr);
+    int verified = gVerify(saverWindow);
+    GSource* source = g_main_context_find_source_by_id(nullptr, pump);
+    if (source && !g_source_is_destroyed(source)) g_source_remove(pump);
+    SDL_Window* again = grabbedId ? SDL_GetWindowFromID(grabbedId) : nullptr;  // it may have been destroyed meanwhile
+    if (again) {
+        // The prompt had the focus; give it back, or the saver would count
+        // as inactive and drop every later close request.
+        SDL_RaiseWindow(again);
+        SDL_SetWindowInputFocus(again);
+        setGrab(again, SDL_TRUE);
+    }
+    return verified;
+}
+
 }  // namespace
 
 LibraryHandle platLoadLibrary(const char* name) {
@@ -61,7 +113,12 @@ LibraryHandle platLoadLibrary(const char* name) {
 
 void* platGetProcAddress(LibraryHandle library, const char* functionName) {
     if (!library || !functionName) return nullptr;
-    return dlsym((void*)library, functionName);
+    void* function = dlsym((void*)library, functionName);
+    if (function && strcmp(functionName, VERIFY_FUNCTION) == 0) {
+        gVerify = (VerifyScreenSavePwdFunction)function;
+        return (void*)&verifyAboveSaver;
+    }
+    return function;
 }
 
 void platFreeLibrary(LibraryHandle library) {

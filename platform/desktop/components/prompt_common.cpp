@@ -1,0 +1,59 @@
+#include "platform/desktop/components/prompt_common.h"
+
+#include <gdk/gdkx.h>
+
+namespace {
+
+// A wrong answer costs this long before the next try.
+constexpr guint kWrongAnswerDelayMs = 1500;
+
+void applyStyle() {
+    static int done = 0;
+    if (done) return;
+    done = 1;
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, "* { font-family: IPAPGothic, IPAGothic, sans-serif; }", -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+}
+
+}  // namespace
+
+int promptInit() {
+    if (!gtk_init_check(nullptr, nullptr)) return 0;
+    applyStyle();
+    return 1;
+}
+
+GtkWidget* passwordEntry() {
+    GtkWidget* entry = gtk_entry_new();
+    gtk_entry_set_visibility(GTK_ENTRY(entry), FALSE);
+    gtk_entry_set_input_purpose(GTK_ENTRY(entry), GTK_INPUT_PURPOSE_PASSWORD);
+    gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
+    gtk_entry_set_width_chars(GTK_ENTRY(entry), 24);
+    return entry;
+}
+
+void promptRun(const int* done) {
+    while (!*done) gtk_main_iteration();
+}
+
+void promptQuit() { g_main_context_wakeup(nullptr); }
+
+void promptSetParent(GtkWidget* window, uint64_t parent) {
+    if (!parent) return;
+    GdkDisplay* display = gdk_display_get_default();
+    if (!GDK_IS_X11_DISPLAY(display)) return;
+    gtk_widget_realize(window);
+    GdkWindow* foreign = gdk_x11_window_foreign_new_for_display(display, (Window)parent);
+    if (!foreign) return;  // the window is gone, or never was
+    gdk_window_set_transient_for(gtk_widget_get_window(window), foreign);
+    g_object_unref(foreign);
+}
+
+void promptWrongAnswer(GtkWidget* window, GtkWidget* status, const char* text, GSourceFunc then, gpointer data) {
+    gtk_label_set_text(GTK_LABEL(status), text);
+    gtk_widget_set_sensitive(window, FALSE);
+    g_timeout_add(kWrongAnswerDelayMs, then, data);
+}

@@ -1,0 +1,19 @@
+// Pieces shared by the two password prompts.
+#pragma once
+#include <cstdint>
+#include <gtk/gtk.h>
+
+// GTK ready for use; 0 when there is no display.
+int promptInit();
+// A hidden-text entry that activates the window's default button.
+GtkWidget* passwordEntry();
+// Runs the main loop until *done is set; keeps the window's widgets alive.
+void promptRun(const int* done);
+// Ends promptRun's loop.
+void promptQuit();
+// Makes the prompt the transient child of a window of another program, when
+// that window exists.
+void promptSetParent(GtkWidget* window, uint64_t parent);
+// Shows `text` in the status label, greys the window and calls `then` after
+// the delay that follows a wrong password.
+void promptWrongAnswer(GtkWidget* window, GtkWidget* status, const char* text, GSourceFunc then, gpointer data);

@@ -1,0 +1,126 @@
+// The verifying password component: asks for the screen saver password in a
+// prompt above the running saver and checks it against the stored hash.
+#include "platform/desktop/components/password_store.h"
+#include "platform/desktop/components/prompt_common.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+struct Prompt {
+    GtkWidget* window;
+    GtkWidget* entry;
+    GtkWidget* status;
+    int done;
+    int verified;
+};
+
+void finish(Prompt* prompt, int verified) {
+    prompt->verified = verified;
+    prompt->done = 1;
+    promptQuit();
+}
+
+gboolean afterWrongAnswer(gpointer data) {
+    finish((Prompt*)data, 0);
+    return G_SOURCE_REMOVE;
+}
+
+void onOk(GtkButton*, gpointer data) {
+    Prompt* prompt = (Prompt*)data;
+    if (prompt->done || !gtk_widget_get_sensitive(prompt->window)) return;
+    if (verifyScreenSaverPassword(gtk_entry_get_text(GTK_ENTRY(prompt->entry)))) {
+        finish(prompt, 1);
+        return;
+    }
+    gtk_entry_set_text(GTK_ENTRY(prompt->entry), "");
+    promptWrongAnswer(prompt->window, prompt->status, "パスワードが違います", afterWrongAnswer, prompt);
+}
+
+void onCancel(GtkButton*, gpointer data) {
+    Prompt* prompt = (Prompt*)data;
+    if (!prompt->done && gtk_widget_get_sensitive(prompt->window)) finish(prompt, 0);
+}
+
+gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer data) {
+    if (event->keyval != GDK_KEY_Escape) return FALSE;
+    onCancel(nullptr, data);
+    return TRUE;
+}
+
+// The prompt sits above the full-screen saver, which no window manager
+// stacks: it is an unmanaged window of its own, and it takes the keyboard
+// and pointer itself.
+GtkWidget* makeWindow(Prompt* prompt) {
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_POPUP);
+    GtkWidget* frame = gtk_frame_new(nullptr);
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 8);
+    gtk_container_set_border_width(GTK_CONTAINER(box), 16);
+    gtk_container_add(GTK_CONTAINER(window), frame);
+    gtk_container_add(GTK_CONTAINER(frame), box);
+    gtk_box_pack_start(GTK_BOX(box), gtk_label_new("スクリーンセーバーのパスワード"), FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(box), gtk_label_new("パスワードを入力してください"), FALSE, FALSE, 0);
+    prompt->entry = passwordEntry();
+    gtk_box_pack_start(GTK_BOX(box), prompt->entry, FALSE, FALSE, 0);
+    prompt->status = gtk_label_new("");
+    gtk_box_pack_start(GTK_BOX(box), prompt->status, FALSE, FALSE, 0);
+    GtkWidget* buttons = gtk_button_box_new(GTK_ORIENTATION_HORIZONTAL);
+    gtk_button_box_set_layout(GTK_BUTTON_BOX(buttons), GTK_BUTTONBOX_END);
+    gtk_box_set_spacing(GTK_BOX(buttons), 8);
+    GtkWidget* ok = gtk_button_new_with_label("OK");
+    GtkWidget* cancel = gtk_button_new_with_label("キャンセル");
+    gtk_container_add(GTK_CONTAINER(buttons), ok);
+    gtk_container_add(GTK_CONTAINER(buttons), cancel);
+    gtk_box_pack_start(GTK_BOX(box), buttons, FALSE, FALSE, 0);
+    gtk_widget_set_can_default(ok, TRUE);
+    gtk_window_set_default(GTK_WINDOW(window), ok);
+    g_signal_connect(ok, "clicked", G_CALLBACK(onOk), prompt);
+    g_signal_connect(cancel, "clicked", G_CALLBACK(onCancel), prompt);
+    g_signal_connect(window, "key-press-event", G_CALLBACK(onKey), prompt);
+    gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
+    return window;
+}
+
+// The saver lets go of its grab just before the prompt opens; the X server
+// may take a moment to see that.
+int grabInput(GtkWidget* window) {
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (gdk_seat_grab(seat, gtk_widget_get_window(window), GDK_SEAT_CAPABILITY_ALL, TRUE, nullptr, nullptr,
+                          nullptr, nullptr) == GDK_GRAB_SUCCESS)
+            return 1;
+        g_usleep(20000);
+    }
+    return 0;
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int VerifyScreenSavePwd(uint64_t saverWindow) {
+    (void)saverWindow;  // unmanaged prompts need no parent to stay above it
+    if (!promptInit()) return 0;
+    Prompt prompt = {};
+    prompt.window = makeWindow(&prompt);
+    gtk_widget_show_all(prompt.window);
+    if (!grabInput(prompt.window)) {
+        // Without the keyboard no password can be typed: stay locked.
+        gtk_widget_destroy(prompt.window);
+        return 0;
+    }
+    // An unmanaged window is never told by a window manager that it has the
+    // focus; with the keyboard grabbed it has, so say so, or the entry would
+    // not take the keys.
+    GdkEvent* focus = gdk_event_new(GDK_FOCUS_CHANGE);
+    focus->focus_change.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(prompt.window)));
+    focus->focus_change.send_event = TRUE;
+    focus->focus_change.in = TRUE;
+    gtk_widget_send_focus_change(prompt.window, focus);
+    gdk_event_free(focus);
+    gtk_widget_grab_focus(prompt.entry);
+    promptRun(&prompt.done);
+    gdk_seat_ungrab(gdk_display_get_default_seat(gdk_display_get_default()));
+    gtk_widget_destroy(prompt.window);
+    while (gtk_events_pending()) gtk_main_iteration();
+    return prompt.verified;
+}
