@@ -139,7 +139,11 @@ int play(MidiSequencer* seq, int32_t looping) {
     openDevice(seq);
     memcpy(seq->longBuffer, kGmSystemOn, sizeof kGmSystemOn);
     sendLong(seq, sizeof kGmSystemOn);
+    // The new timer may call back before startTimer has stored its id: held
+    // busy until then, such a callback returns at once.
+    seq->busy.store(1);
     startTimer(seq);
+    releaseBusy(seq);
     return 1;
 }
 
