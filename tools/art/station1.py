@@ -75,7 +75,10 @@ def station_building(s):
     for x in range(132, 512, 9):  # icicles under the eaves
         h = 3 + (x * 7919 % 11) * 0.7
         s.add('<path d="M%g 182 l2 0 l-1 %g Z" fill="#b8c6de" opacity="0.8"/>' % (x, h))
-    # Chimneys.
+    # Chimneys, with the smoke of the stoves drifting off with the wind.
+    for cx in (190, 448):
+        s.add('<path d="M%d 102 q2 -16 12 -24 q12 -8 18 -22 q8 -14 30 -20" stroke="#8890a8" stroke-width="13" fill="none" '
+              'stroke-linecap="round" opacity="0.22" filter="%s"/>' % (cx + 8, s.blur(6)))
     for cx in (190, 448):
         s.add('<rect x="%d" y="108" width="16" height="28" fill="%s"/>' % (cx, brick))
         s.add('<rect x="%d" y="108" width="16" height="28" fill="#000" opacity="0.35"/>' % cx)
@@ -110,9 +113,10 @@ def station_building(s):
                      curtain=x in (146, 470))
     for x in (296, 326):
         s.lit_window(x, 202, 18, 50, arched=True, panes=(1, 3))
-    # Ground floor: tall arched windows either side of the entrance.
+    # Ground floor: tall arched windows either side of the entrance, their light lying on the snow below.
     for x in (146, 190, 234, 380, 424, 468):
         s.lit_window(x, 302, 26, 62, arched=True, panes=(2, 4))
+        s.glow(x + 13, 404, 30, (255, 180, 100), 0.35, sy=7)
     # Entrance: a deep arch with glazed doors, a canopy, and the wreath.
     s.glow(320, 350, 90, (255, 170, 80), 0.45, sy=60)
     s.add('<path d="M282 392 L282 326 A38 38 0 0 1 358 326 L358 392 Z" fill="#6a5a50"/>')
