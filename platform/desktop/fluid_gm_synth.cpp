@@ -6,9 +6,11 @@
 
 namespace {
 
+// TimGM6mb first: 6 MB read in well under 100 ms. The system's default font
+// is often FluidR3 (148 MB), which holds the saver's start for seconds.
 const char* const kSoundFonts[] = {
-    "/usr/share/sounds/sf2/default-GM.sf2",
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
+    "/usr/share/sounds/sf2/default-GM.sf2",
 };
 
 void quietFluid(int, const char*, void*) {}

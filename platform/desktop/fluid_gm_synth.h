@@ -10,8 +10,8 @@ typedef struct _fluid_synth_t fluid_synth_t;
 // Keeps FluidSynth's and ALSA's own messages off the terminal, so that a
 // machine without sound stays quiet. Idempotent.
 void quietSoundLibraries();
-// The sound font the saver plays with: the system's default General MIDI
-// font when installed, else TimGM6mb. nullptr when neither exists.
+// The sound font the saver plays with: TimGM6mb when installed, else the
+// system's default General MIDI font. nullptr when neither exists.
 const char* gmSoundFontPath();
 
 // A synthesizer at sampleRate without a font yet; nullptr on failure. The
