@@ -14,9 +14,12 @@ constexpr double kRadiansPerStep = 0.024543692606170234;  // 2 pi / 256
 // unconditionally: that keeps it a straight run the compiler turns into
 // vector code, in a wider form where the processor has it.
 __attribute__((target_clones("avx2", "default"))) void relaxWindField() {
-    int32_t* v = &gWindField.cells[0][0].dx;
-    const int32_t count = WindGridSize * WindGridSize * 2;
-    for (int32_t n = 0; n < count; ++n) v[n] = relaxWindValue(v[n]);
+    for (auto& row : gWindField.cells) {
+        for (WindCell& cell : row) {
+            cell.dx = relaxWindValue(cell.dx);
+            cell.dy = relaxWindValue(cell.dy);
+        }
+    }
 }
 
 void applyWindImpulse(WindCell& cell, int32_t m, int32_t k) {
