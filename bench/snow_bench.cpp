@@ -3,20 +3,19 @@
 // their sprite bytes, and a whole worst-case frame against the 640 x 480
 // frame. The frame budget is 50 ms.
 #include "platform/scripted/scripted_platform.h"
-#include "render/blit.h"
-#include "render/pixel_format.h"
 #include "render/surface.h"
+#include "scene/background.h"
+#include "scene/scene.h"
 #include "scene/scene_state.h"
 #include "shell/saver_settings.h"
 #include "snow/flake_drawing.h"
-#include "snow/flake_sprites.h"
 #include "snow/flakes.h"
-#include "snow/ground.h"
 #include "snow/random.h"
 #include "snow/wind_field.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -25,28 +24,16 @@ Snowflake gFullPool[FlakePoolSize];
 alignas(64) unsigned char gCopyFrom[1 << 20];
 alignas(64) unsigned char gCopyTo[1 << 20];
 
-void makeSurface(int id, int width, int height) {
-    if (!surfaceBits(gScene.surfaces[id])) createSurface(&gScene.surfaces[id], 16, width, height);
-}
-
-// The scene's surfaces, a stirred wind field with its floor of small values,
-// a grey picture, a half-built ground layer and a full pool of falling flakes
-// spread over the screen, none of them about to land.
+// The whole scene as the saver sets it up (characters shown, music on), a
+// stirred wind field with its floor of small values, a half-built ground
+// layer and a full pool of falling flakes spread over the screen, none of
+// them about to land.
 void prepareScene() {
     static bool ready = false;
     if (ready) return;
     ready = true;
     scripted::reset();
-    makeSurface(BackBuffer, 640, 480);
-    probePixelFormat(gScene.surfaces[BackBuffer].dc, gScene.surfaces[BackBuffer].image, 16);
-    makeSurface(Composite, 640, 480);
-    makeSurface(BackgroundPicture, 640, 480);
-    makeSurface(GroundStrip, 640, 30);
-    makeSurface(WipeMask, 512, 32);
-    for (int id = FlakeSpriteFirst; id <= FlakeSpriteLast; ++id) makeSurface(id, 28, 28);
-    buildFlakeSprites();
-    fillWords(surfaceBits(gScene.surfaces[BackgroundPicture]), 0x21082108u, 153600);
-    fillWords(surfaceBits(gScene.surfaces[WipeMask]), 0xFFFF7BDEu, 512 * 32 / 2);
+    if (!setupScene(0x100, 1)) std::abort();
     uint16_t* strip = surfaceBits(gScene.surfaces[GroundStrip]);
     for (int i = 0; i < 640 * 12; ++i) strip[i] = 0x7FFF;  // twelve white rows: long runs to scan
 
@@ -67,18 +54,6 @@ void copyBytes(benchmark::State& state, size_t bytes) {
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)bytes);
-}
-
-// The work of a frame while a picture fades in: the picture copied into the
-// composite and one wipe tile ANDed over its 300 cells.
-void fadeInStep() {
-    Surface& composite = gScene.surfaces[Composite];
-    const Surface& mask = gScene.surfaces[WipeMask];
-    copyWords(surfaceBits(composite), surfaceBits(gScene.surfaces[BackgroundPicture]), surfaceWordCount(composite));
-    for (int y = 0; y < 480; y += 32)
-        for (int x = 0; x < 640; x += 32)
-            blitAndMask(surfaceBits(composite), 640, 480, x, y, nullptr, -1, 1, surfaceBits(mask), 512, 32, 32 * 7, 0,
-                        32, 32, 1);
 }
 
 void BM_UpdateWindField(benchmark::State& state) {
@@ -110,19 +85,16 @@ void BM_MoveAndDrawFullPool(benchmark::State& state) {
 // Every flake reads its 28 x 28 sprite and the same area of the back buffer.
 void BM_MemcpyFlakeSpriteBytes(benchmark::State& state) { copyBytes(state, FlakePoolSize * 28 * 28 * 2); }
 
+// The scene's own frame while a picture fades in (the picture copied and a
+// wipe tile ANDed over 300 cells), with 384 live flakes, both actors and the
+// strip composite. The scripted platform's present is one more frame copy.
 void BM_WorstCaseFrame(benchmark::State& state) {
     prepareScene();
-    Surface& back = gScene.surfaces[BackBuffer];
-    int64_t frame = 0;
     for (auto _ : state) {
         std::memcpy(gFlakes, gFullPool, sizeof gFlakes);
-        fadeInStep();
-        copyWords(surfaceBits(back), surfaceBits(gScene.surfaces[Composite]), surfaceWordCount(back));
-        if ((frame++ & 1) == 0) spawnScheduledFlake();  // the pool is full: dropped
-        updateWindField();
-        moveFlakes();
-        drawFlakes(1);
-        compositeGroundStrip();
+        gBackground.phase = FadingIn;
+        gBackground.phaseStep = 7;
+        drawFrame(0x100, 1);
         benchmark::ClobberMemory();
     }
 }
