@@ -3,6 +3,9 @@
 // back to back, so the beat keeps its average rate.
 #include "platform/periodic_timer.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -52,6 +55,12 @@ struct TimerThread {
     }
 
     void run() {
+        // The beat should not wait behind busy processes: ask for real-time
+        // scheduling at the lowest priority, and go on as an ordinary thread
+        // where that is not allowed.
+        sched_param param{};
+        param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+        pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
         std::unique_lock<std::mutex> lock(mutex);
         while (!quit) {
             Timer* timer = earliest();
