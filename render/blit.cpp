@@ -5,6 +5,14 @@
 #include <cstddef>
 #include <cstring>
 
+// The pixel loops carry most of every frame. On x86-64 each blit is also built
+// for AVX2 and the loader picks the variant the processor runs.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define PIXEL_LOOP_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define PIXEL_LOOP_CLONES
+#endif
+
 namespace {
 
 // A rectangle after clipping: the first pixel of its top row on each side and
@@ -58,35 +66,61 @@ int prepareWalk(uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t 
     walk->srcStep = srcBottomUp ? -(ptrdiff_t)srcWidth : (ptrdiff_t)srcWidth;
     walk->width = (int32_t)w;
     walk->height = (int32_t)h;
+    // Whole rows of two arrays of that same row length, walked the same way,
+    // lie back to back in memory: one long row instead of many short ones.
+    if (w == dstWidth && w == srcWidth && walk->dstStep == walk->srcStep && h > 1 && w * h <= INT32_MAX) {
+        if (dstBottomUp) {
+            walk->dst -= (ptrdiff_t)((h - 1) * w);
+            walk->src -= (ptrdiff_t)((h - 1) * w);
+        }
+        walk->width = (int32_t)(w * h);
+        walk->height = 1;
+    }
     return 1;
 }
 
 // Runs `combine` (source pixel, destination pixel -> new destination pixel)
-// over the rectangle. The keyed loop selects rather than branches so that the
-// compiler can keep it vectorised.
+// over the rectangle. Pixels stay 16-bit so that the compiler packs as many
+// as it can into a vector; the keyed loop selects rather than branches so
+// that it vectorises too.
 template <class Combine>
-void walkPixels(const RowWalk& walk, int32_t key, Combine combine) {
+inline __attribute__((always_inline)) void walkPixels(const RowWalk& walk, int32_t key, Combine combine) {
     uint16_t* dst = walk.dst;
     const uint16_t* src = walk.src;
     const int32_t width = walk.width;
-    if (key < 0) {
+    if (key < 0 || key > 0xFFFF) {  // no source pixel can equal a key outside 0..65535
         for (int32_t row = 0; row < walk.height; ++row, dst += walk.dstStep, src += walk.srcStep)
-            for (int32_t i = 0; i < width; ++i) dst[i] = (uint16_t)combine((uint32_t)src[i], (uint32_t)dst[i]);
+            for (int32_t i = 0; i < width; ++i) dst[i] = combine(src[i], dst[i]);
         return;
     }
-    const uint32_t k = (uint32_t)key;
+    const uint16_t k = (uint16_t)key;
     for (int32_t row = 0; row < walk.height; ++row, dst += walk.dstStep, src += walk.srcStep) {
         for (int32_t i = 0; i < width; ++i) {
-            uint32_t s = src[i];
-            uint32_t d = dst[i];
-            dst[i] = (uint16_t)(s == k ? d : combine(s, d));
+            uint16_t s = src[i];
+            uint16_t d = dst[i];
+            uint16_t out = combine(s, d);
+            dst[i] = s == k ? d : out;
         }
     }
 }
 
+// One channel of the saturating add in 16 bits: the two masked values are
+// added, and the sum is the mask itself when it passes the mask. Only a
+// channel that reaches the top bit (0xF800, say) can carry out of 16 bits;
+// the others need no test for that.
+inline __attribute__((always_inline)) uint16_t addChannel(uint16_t s, uint16_t d, uint16_t mask) {
+    uint16_t sum = (uint16_t)((s & mask) + (d & mask));
+    return sum > mask ? mask : sum;
+}
+inline __attribute__((always_inline)) uint16_t addTopChannel(uint16_t s, uint16_t d, uint16_t mask) {
+    uint16_t a = (uint16_t)(s & mask);
+    uint16_t sum = (uint16_t)(a + (d & mask));
+    return (sum < a || sum > mask) ? mask : sum;
+}
+
 }  // namespace
 
-void blitKeyed(uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t dstX, int32_t dstY,
+PIXEL_LOOP_CLONES void blitKeyed(uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t dstX, int32_t dstY,
                const ClipRect* clip, int32_t key, int32_t dstBottomUp, const uint16_t* srcBits, int32_t srcWidth,
                int32_t srcHeight, int32_t srcX, int32_t srcY, int32_t width, int32_t height, int32_t srcBottomUp) {
     RowWalk walk;
@@ -99,44 +133,45 @@ void blitKeyed(uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t d
         const uint16_t* src = walk.src;
         const size_t bytes = (size_t)walk.width * sizeof(uint16_t);
         for (int32_t row = 0; row < walk.height; ++row, dst += walk.dstStep, src += walk.srcStep)
-            std::memmove(dst, src, bytes);
+            std::memcpy(dst, src, bytes);
         return;
     }
-    walkPixels(walk, key, [](uint32_t s, uint32_t) { return s; });
+    walkPixels(walk, key, [](uint16_t s, uint16_t) { return s; });
 }
 
-void blitAndMask(uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t dstX, int32_t dstY,
+PIXEL_LOOP_CLONES void blitAndMask(uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t dstX, int32_t dstY,
                  const ClipRect* clip, int32_t key, int32_t dstBottomUp, const uint16_t* srcBits, int32_t srcWidth,
                  int32_t srcHeight, int32_t srcX, int32_t srcY, int32_t width, int32_t height, int32_t srcBottomUp) {
     RowWalk walk;
     if (!prepareWalk(dstBits, dstWidth, dstHeight, dstX, dstY, clip, dstBottomUp, srcBits, srcWidth, srcHeight, srcX,
                      srcY, width, height, srcBottomUp, &walk))
         return;
-    walkPixels(walk, key, [](uint32_t s, uint32_t d) { return s & d; });
+    walkPixels(walk, key, [](uint16_t s, uint16_t d) { return (uint16_t)(s & d); });
 }
 
-void blitAdd(uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t dstX, int32_t dstY,
+PIXEL_LOOP_CLONES void blitAdd(uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t dstX, int32_t dstY,
              const ClipRect* clip, int32_t key, int32_t dstBottomUp, const uint16_t* srcBits, int32_t srcWidth,
              int32_t srcHeight, int32_t srcX, int32_t srcY, int32_t width, int32_t height, int32_t srcBottomUp) {
     RowWalk walk;
     if (!prepareWalk(dstBits, dstWidth, dstHeight, dstX, dstY, clip, dstBottomUp, srcBits, srcWidth, srcHeight, srcX,
                      srcY, width, height, srcBottomUp, &walk))
         return;
-    const uint32_t r = gPixelFormat.redMask, g = gPixelFormat.greenMask, b = gPixelFormat.blueMask;
+    const uint16_t r = (uint16_t)gPixelFormat.redMask, g = (uint16_t)gPixelFormat.greenMask,
+                   b = (uint16_t)gPixelFormat.blueMask;
     // A channel's sum stays a multiple of its lowest bit, so comparing it with
     // the mask saturates the channel; bits in no mask drop out.
-    walkPixels(walk, key, [r, g, b](uint32_t s, uint32_t d) {
-        uint32_t sr = (s & r) + (d & r);
-        uint32_t sg = (s & g) + (d & g);
-        uint32_t sb = (s & b) + (d & b);
-        sr = sr > r ? r : sr;
-        sg = sg > g ? g : sg;
-        sb = sb > b ? b : sb;
-        return sr | sg | sb;
+    if ((r | g | b) & 0x8000) {
+        walkPixels(walk, key, [r, g, b](uint16_t s, uint16_t d) {
+            return (uint16_t)(addTopChannel(s, d, r) | addTopChannel(s, d, g) | addTopChannel(s, d, b));
+        });
+        return;
+    }
+    walkPixels(walk, key, [r, g, b](uint16_t s, uint16_t d) {
+        return (uint16_t)(addChannel(s, d, r) | addChannel(s, d, g) | addChannel(s, d, b));
     });
 }
 
-void blitAddScaled(uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t dstX, int32_t dstY,
+PIXEL_LOOP_CLONES void blitAddScaled(uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t dstX, int32_t dstY,
                    const ClipRect* clip, int32_t key, int32_t dstBottomUp, const uint16_t* srcBits, int32_t srcWidth,
                    int32_t srcHeight, int32_t srcX, int32_t srcY, int32_t width, int32_t height, int32_t percent,
                    int32_t srcBottomUp) {
@@ -149,13 +184,13 @@ void blitAddScaled(uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32
         return;
     const uint32_t factor = (uint32_t)percent * 128u / 100u;  // 100 -> 128, 50 -> 64
     const uint32_t r = gPixelFormat.redMask, g = gPixelFormat.greenMask, b = gPixelFormat.blueMask;
-    walkPixels(walk, key, [r, g, b, factor](uint32_t s, uint32_t d) {
+    walkPixels(walk, key, [r, g, b, factor](uint16_t s, uint16_t d) {
         uint32_t sr = ((((s & r) * factor) >> 7) & r) + (d & r);
         uint32_t sg = ((((s & g) * factor) >> 7) & g) + (d & g);
         uint32_t sb = ((((s & b) * factor) >> 7) & b) + (d & b);
         sr = sr > r ? r : sr;
         sg = sg > g ? g : sg;
         sb = sb > b ? b : sb;
-        return sr | sg | sb;
+        return (uint16_t)(sr | sg | sb);
     });
 }

@@ -152,6 +152,31 @@ TEST_F(BlitTest, PlacementAndClippingAreTheSameForAllFourOperations) {
     }
 }
 
+// Rectangles of whole rows (the ground strip onto the screen) in every
+// combination of row order land row for row like any other.
+TEST_F(BlitTest, WholeRowRectanglesLandRowForRow) {
+    for (Op op : {Keyed, AndMask, Add, AddScaled}) {
+        for (int32_t dstBottomUp : {0, 1}) {
+            for (int32_t srcBottomUp : {0, 1}) {
+                SCOPED_TRACE(std::string(opName(op)) + " dst " + std::to_string(dstBottomUp) + " src " +
+                             std::to_string(srcBottomUp));
+                Picture src(40, 6, srcBottomUp, 0);
+                for (int32_t y = 0; y < 6; ++y)
+                    for (int32_t x = 0; x < 40; ++x) src.at(x, y) = (uint16_t)((y << 10) | (x & 31) | ((x >> 5) << 5));
+                Picture dst(40, 30, dstBottomUp, 0x0842);
+                Picture before = dst;
+                runBlit(op, dst, 0, 20, nullptr, -1, src, 0, 1, 40, 5, 100);
+                for (int32_t y = 0; y < 30; ++y)
+                    for (int32_t x = 0; x < 40; ++x) {
+                        uint16_t expected = before.at(x, y);
+                        if (y >= 20 && y < 25) expected = combine(op, src.at(x, y - 19), expected, 100);
+                        ASSERT_EQ(expected, dst.at(x, y)) << x << "," << y;
+                    }
+            }
+        }
+    }
+}
+
 // The documented sprite case: drawn at -5 with the screen as clip, columns 0
 // to 22 come from source columns 5 to 27.
 TEST_F(BlitTest, SpriteCutAtLeftScreenEdgeShowsItsRightPart) {
