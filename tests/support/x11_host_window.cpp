@@ -1,0 +1,27 @@
+// A plain X11 window standing in for a preview's host: prints its id, lives
+// until its standard input closes, then destroys the window.
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    int width = argc > 1 ? atoi(argv[1]) : 152;
+    int height = argc > 2 ? atoi(argv[2]) : 112;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return 1;
+    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 20, 20, (unsigned)width,
+                                        (unsigned)height, 0, 0, WhitePixel(display, DefaultScreen(display)));
+    XMapWindow(display, window);
+    XSync(display, False);
+    printf("%lu\n", (unsigned long)window);
+    fflush(stdout);
+    char buffer[64];
+    while (read(0, buffer, sizeof buffer) > 0) {
+    }
+    XDestroyWindow(display, window);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return 0;
+}

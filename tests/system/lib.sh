@@ -1,0 +1,70 @@
+# Shared helpers for the tests that run the real programs under Xvfb.
+# Source it; it defines BUILD, SOURCE and the functions below, and cleans up
+# every process it started when the test exits.
+set -u
+BUILD=$(cd "$1" && pwd)
+SOURCE=$(cd "$2" && pwd)
+WORK=$(mktemp -d)
+export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_RUNTIME_DIR=$WORK/run
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+PIDS=()
+
+cleanup() {
+  local p
+  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# start_display WIDTH HEIGHT: a private Xvfb on a free display number.
+start_display() {
+  local n
+  for n in $(seq 40 89); do
+    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
+    Xvfb :$n -screen 0 "$1x$2x24" -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    local i
+    for i in $(seq 50); do
+      [ -e /tmp/.X11-unix/X$n ] && { export DISPLAY=:$n; return 0; }
+      kill -0 $XVFB_PID 2>/dev/null || break
+      sleep 0.1
+    done
+  done
+  fail "no Xvfb display could be started"
+}
+
+# wait_window NAME: prints the id of the first window with that name.
+wait_window() {
+  local i id
+  for i in $(seq 100); do
+    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# pixel FILE X Y: prints "r g b" of one pixel of a PNG.
+pixel() {
+  convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n 1 | sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3/'
+}
+
+# exited_within SECONDS PID: waits for the process; its exit code is in RC.
+exited_within() {
+  local i
+  for i in $(seq $(( $1 * 10 ))); do
+    if ! kill -0 "$2" 2>/dev/null; then
+      wait "$2"; RC=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
