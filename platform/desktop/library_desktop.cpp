@@ -5,10 +5,10 @@
 // change is consulted, and a file that others could have replaced is refused.
 #include "platform/library.h"
 
+#include "platform/desktop/above_saver.h"
 #include "platform/password_components.h"
 #include "platform/windowing.h"
 
-#include <SDL.h>
 #include <climits>
 #include <cstring>
 #include <dlfcn.h>
@@ -68,31 +68,17 @@ gboolean pumpSaverMessages(gpointer) {
     return G_SOURCE_CONTINUE;
 }
 
-void setGrab(SDL_Window* window, SDL_bool on) {
-    SDL_SetWindowKeyboardGrab(window, on);
-    SDL_SetWindowMouseGrab(window, on);
-}
-
 // The verifying prompt is another client's window on the display: the saver
 // lets go of keyboard and pointer while it is open (the prompt grabs them
 // itself) and takes them back afterwards.
 int verifyAboveSaver(WindowHandle saverWindow) {
-    SDL_Window* grabbed = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetGrabbedWindow() : nullptr;
-    Uint32 grabbedId = grabbed ? SDL_GetWindowID(grabbed) : 0;
-    if (grabbed) setGrab(grabbed, SDL_FALSE);
+    SaverGrab grab = releaseSaverGrab();
     // Below the prompt's own input and drawing.
     guint pump = g_timeout_add_full(G_PRIORITY_LOW, kPumpPeriodMs, pumpSaverMessages, nullptr, nullptr);
     int verified = gVerify(saverWindow);
     GSource* source = g_main_context_find_source_by_id(nullptr, pump);
     if (source && !g_source_is_destroyed(source)) g_source_remove(pump);
-    SDL_Window* again = grabbedId ? SDL_GetWindowFromID(grabbedId) : nullptr;  // it may have been destroyed meanwhile
-    if (again) {
-        // The prompt had the focus; give it back, or the saver would count
-        // as inactive and drop every later close request.
-        SDL_RaiseWindow(again);
-        SDL_SetWindowInputFocus(again);
-        setGrab(again, SDL_TRUE);
-    }
+    restoreSaverGrab(grab);
     return verified;
 }
 

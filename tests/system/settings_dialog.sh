@@ -50,7 +50,7 @@ end_dialog() {
   for i in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
   if kill -0 $app 2>/dev/null; then
     fail "dialog still open after $1"
-    kill $app
+    kill -KILL $app
   fi
   wait $app
   code=$?

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The password components are loaded only from the lib folder beside the
+# executable: copies planted in the current directory or on the library path
+# are never loaded, not even when the real ones are missing, and a component
+# file that others may write is refused.
+set -u
+build=$1
+display=:64
+work=$(mktemp -d)
+Xvfb $display -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+export DISPLAY=$display HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$HOME" "$work/runtime" "$work/run/lib" "$work/run/ERRORLOG"
+chmod 700 "$work/runtime"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+for i in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# A password is in use.
+desktop="$XDG_CONFIG_HOME/snowlark/registry/HKEY_CURRENT_USER/Control Panel/desktop"
+mkdir -p "$desktop"
+printf '\x04\x00\x00\x00\x01\x00\x00\x00' >"$desktop/ScreenSaveUsePassword.value"
+
+# The planted copies, under every name a careless loader might try.
+cd "$work/run"
+for name in PASSWORD.CPL password.cpl MPR.DLL snowlark-password.so snowlark-mpr.so; do
+  cp "$build/tests/planted_component.so" "$name"
+  cp "$build/tests/planted_component.so" "lib/$name"
+done
+export LD_LIBRARY_PATH=$work/run:$work/run/lib
+
+# Installs the program in a folder of its own; $2 says what its lib holds.
+install_copy() {
+  mkdir -p "$work/$1"
+  cp "$build/snowlark" "$work/$1/"
+  case $2 in
+    none) ;;
+    real) mkdir -p "$work/$1/lib" && cp "$build/lib/"*.so "$work/$1/lib/" ;;
+    writable) mkdir -p "$work/$1/lib" && cp "$build/lib/"*.so "$work/$1/lib/" && chmod g+w,o+w "$work/$1/lib/"*.so ;;
+  esac
+}
+
+wait_window() {
+  for i in $(seq 100); do
+    xdotool search --name "$1" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# A saver of this copy, a key, and then: the message box that says the
+# password cannot be verified ("box"), or the real prompt ("prompt").
+run_saver() {
+  rm -f ERRORLOG/*
+  "$work/$1/snowlark" /s &
+  app=$!
+  wait_window "Screen Saver" || fail "$1: no saver window"
+  sleep 2
+  xdotool key space
+  if [ "$2" = box ]; then
+    wait_window "設定値取得エラー" || fail "$1: no message box"
+    xdotool key Return
+    sleep 0.5
+    [ "$(cat ERRORLOG/ELOG0000.LOG 2>/dev/null)" = "LoadLibrary False(checkPassword)" ] ||
+      fail "$1: log holds '$(cat ERRORLOG/ELOG0000.LOG 2>/dev/null)'"
+  else
+    sleep 1.5
+    import -window root "$work/shot.png"
+    m=$(convert "$work/shot.png" -crop 200x100+300+240 -colorspace gray -format "%[fx:mean]" info:)
+    awk -v v="$m" 'BEGIN { exit !(v > 0.75) }' || fail "$1: no prompt (middle brightness $m)"
+    xdotool key Escape
+    sleep 0.5
+  fi
+  kill -0 $app 2>/dev/null || fail "$1: the saver ended without the password"
+  kill -KILL $app  # a plain kill would wait for a frozen message loop
+  wait $app 2>/dev/null
+  [ -e planted-component-was-loaded ] && fail "$1: a planted component was loaded"
+  rm -f planted-component-was-loaded
+}
+
+install_copy bare none
+install_copy loose writable
+install_copy installed real
+run_saver bare box
+run_saver loose box
+run_saver installed prompt
+
+# /a without its component says so, and loads nothing planted.
+"$work/bare/snowlark" /a &
+app=$!
+wait_window "^saver$" || fail "/a: no message box"
+sleep 0.5
+xdotool windowfocus --sync "$(xdotool search --name '^saver$' | head -1)"
+xdotool key Return
+for i in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
+kill -0 $app 2>/dev/null && { fail "/a did not end"; kill -KILL $app; }
+wait $app
+[ -e planted-component-was-loaded ] && fail "/a: a planted component was loaded"
+
+[ $failures = 0 ] && echo "planted components: all checks passed"
+exit $((failures > 0))

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# The screen saver password end to end, under a private X server: "/a" sets
+# it (stored only as a hash), the saver then asks for it above the running
+# scene, a wrong one keeps the saver running, the right one ends it with exit
+# code 0; "/a" refuses a wrong old password and clears it with the right one.
+set -u
+build=$1
+display=:62
+work=$(mktemp -d)
+Xvfb $display -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+# A private home and runtime folder: the user's store and the running-saver
+# lock are never touched.
+export DISPLAY=$display HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$HOME" "$work/runtime" "$work/run"
+chmod 700 "$work/runtime"
+cd "$work/run"
+desktop="$XDG_CONFIG_HOME/snowlark/registry/HKEY_CURRENT_USER/Control Panel/desktop"
+password='Yuki-no-eki 7'
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+for i in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+wait_exit() {  # pid, seconds, what
+  for i in $(seq $(($2 * 10))); do kill -0 $1 2>/dev/null || break; sleep 0.1; done
+  if kill -0 $1 2>/dev/null; then
+    fail "still running: $3"
+    kill -KILL $1
+  fi
+  wait $1
+  code=$?
+  [ $code = 0 ] || fail "exit code $code: $3"
+}
+
+wait_window() {  # name
+  for i in $(seq 100); do
+    xdotool search --name "$1" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "no window \"$1\""
+  return 1
+}
+
+# Mean brightness (0..1) of the middle of the screen, where the prompt shows.
+middle() {
+  import -window root "$work/shot.png"
+  convert "$work/shot.png" -crop 200x100+300+240 -colorspace gray -format "%[fx:mean]" info:
+}
+bright() { awk -v v="$1" 'BEGIN { exit !(v > 0.75) }'; }
+
+# 1. Set the password with /a: new password twice.
+"$build/snowlark" /a &
+app=$!
+wait_window "パスワードの変更"
+sleep 0.5
+xdotool type --delay 30 "$password"
+xdotool key Tab
+xdotool type --delay 30 "$password"
+xdotool key Return
+wait_exit $app 10 "/a after setting"
+[ "$(xxd -p "$desktop/ScreenSaveUsePassword.value")" = 0400000001000000 ] || fail "switch is $(xxd -p "$desktop/ScreenSaveUsePassword.value")"
+head -c 7 "$desktop/ScreenSavePasswordHash.value" | tail -c 3 | grep -q '^\$y\$' || fail "the stored value is not a yescrypt hash"
+grep -rqF "Yuki" "$XDG_CONFIG_HOME" && fail "the password is stored in the clear"
+for f in "$desktop"/*.value; do
+  [ "$(stat -c %a "$f")" = 600 ] || fail "$f is readable by others"
+done
+hash=$(xxd -p "$desktop/ScreenSavePasswordHash.value")
+
+# 2. The saver asks for it above the scene; a wrong answer keeps it running.
+"$build/snowlark" /s &
+app=$!
+wait_window "Screen Saver"
+sleep 2
+before=$(middle)
+xdotool key space
+sleep 1.5
+shown=$(middle)
+cp "$work/shot.png" "$build/password_prompt.png"
+bright "$shown" || fail "no prompt over the scene (middle brightness $before -> $shown)"
+xdotool type --delay 30 "not it"
+xdotool key Return
+sleep 3.5
+kill -0 $app 2>/dev/null || fail "a wrong password ended the saver"
+bright "$(middle)" && fail "the prompt stayed open after a wrong password"
+
+# 3. Cancel keeps it running too; the right password ends it.
+xdotool key space
+sleep 1.5
+xdotool key Escape
+sleep 1
+kill -0 $app 2>/dev/null || fail "Escape in the prompt ended the saver"
+xdotool key space
+sleep 1.5
+bright "$(middle)" || fail "no prompt on the third request"
+xdotool type --delay 30 "$password"
+xdotool key Return
+wait_exit $app 10 "the saver after the right password"
+
+# 4. /a with a wrong old password changes nothing; the right one clears it.
+"$build/snowlark" /a &
+app=$!
+wait_window "パスワードの変更"
+sleep 0.5
+xdotool type --delay 30 "wrong old"
+xdotool key Tab Tab
+xdotool key Return
+sleep 3
+kill -0 $app 2>/dev/null || fail "a wrong old password closed the change dialog"
+xdotool key Escape
+wait_exit $app 10 "/a after Escape"
+[ "$(xxd -p "$desktop/ScreenSavePasswordHash.value")" = "$hash" ] || fail "a wrong old password changed the hash"
+
+"$build/snowlark" /a &
+app=$!
+wait_window "パスワードの変更"
+sleep 0.5
+xdotool type --delay 30 "$password"
+xdotool key Return
+wait_exit $app 10 "/a after clearing"
+[ "$(xxd -p "$desktop/ScreenSaveUsePassword.value")" = 0400000000000000 ] || fail "clearing left the switch at $(xxd -p "$desktop/ScreenSaveUsePassword.value")"
+
+# 5. Without a password a key ends the saver at once.
+"$build/snowlark" /s &
+app=$!
+wait_window "Screen Saver"
+sleep 2
+xdotool key space
+wait_exit $app 5 "the saver without a password"
+
+[ $failures = 0 ] && echo "password prompt: all checks passed"
+exit $((failures > 0))
