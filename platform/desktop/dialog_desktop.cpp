@@ -1,7 +1,7 @@
 // Modal dialogs in GTK 3, laid out from a dialog template the way the classic
 // dialog manager does it: dialog units are converted to pixels with the
 // average character width and the height of the dialog's font (x * cx / 4,
-// y * cy / 8), and every control sits at its template position.
+// y * cy / 8, rounded), and every control sits at its template position.
 #define GDK_DISABLE_DEPRECATION_WARNINGS  // the focus chain keeps the template's tab order
 #include "platform/common/dialog_template.h"
 #include "platform/desktop/sjis.h"
@@ -88,6 +88,10 @@ GdkPixbuf* loadIcon(int id) {
     return pixbuf;
 }
 
+// Dialog units to pixels, rounded as the classic dialog manager's MulDiv does.
+int toPixelsX(int units, int cx) { return (units * cx + 2) / 4; }
+int toPixelsY(int units, int cy) { return (units * cy + 4) / 8; }
+
 int indexOf(int controlId) {
     for (int i = 0; i < gDialog.layout.controlCount; ++i)
         if (gDialog.layout.controls[i].id == controlId) return i;
@@ -153,8 +157,8 @@ GtkWidget* makeControl(const DialogControl& control, int cx, int cy, GList** foc
     default:
         return nullptr;
     }
-    int width = control.width * cx / 4;
-    int height = control.kind == ControlComboBox ? -1 : control.height * cy / 8;  // the list is not part of the box
+    int width = toPixelsX(control.width, cx);
+    int height = control.kind == ControlComboBox ? -1 : toPixelsY(control.height, cy);  // the list is not part of the box
     gtk_widget_set_size_request(widget, width, height);
     if (control.kind != ControlLabel) *focusChain = g_list_append(*focusChain, widget);
     return widget;
@@ -185,9 +189,9 @@ intptr_t platDialogBox(int templateId, WindowHandle owner, DialogProc proc) {
     gtk_window_set_title(GTK_WINDOW(window), sjisToUtf8(layout.caption).c_str());
     gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
     gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_DIALOG);
-    gtk_window_move(GTK_WINDOW(window), layout.x * cx / 4, layout.y * cy / 8);
+    gtk_window_move(GTK_WINDOW(window), toPixelsX(layout.x, cx), toPixelsY(layout.y, cy));
     GtkWidget* fixed = gtk_fixed_new();
-    gtk_widget_set_size_request(fixed, layout.width * cx / 4, layout.height * cy / 8);
+    gtk_widget_set_size_request(fixed, toPixelsX(layout.width, cx), toPixelsY(layout.height, cy));
     gtk_container_add(GTK_CONTAINER(window), fixed);
 
     GList* focusChain = nullptr;
@@ -196,7 +200,7 @@ intptr_t platDialogBox(int templateId, WindowHandle owner, DialogProc proc) {
         GtkWidget* widget = makeControl(control, cx, cy, &focusChain, window);
         if (!widget) continue;
         gDialog.widgets[i] = widget;
-        gtk_fixed_put(GTK_FIXED(fixed), widget, control.x * cx / 4, control.y * cy / 8);
+        gtk_fixed_put(GTK_FIXED(fixed), widget, toPixelsX(control.x, cx), toPixelsY(control.y, cy));
     }
     gtk_container_set_focus_chain(GTK_CONTAINER(fixed), focusChain);
     g_signal_connect(window, "delete-event", G_CALLBACK(onDelete), nullptr);
