@@ -3,6 +3,7 @@
 // periodic timer that a test or an offline renderer advances callback by
 // callback on virtual time. Either half can be linked on its own.
 #pragma once
+#include "platform/common/midi_log_line.h"
 #include "platform/midi_out.h"
 #include "platform/periodic_timer.h"
 
@@ -64,10 +65,8 @@ void setMidiForward(MidiForward forward, void* context);
 void resetMidiOutput();
 // Only the messages (short and long), in order.
 std::vector<MidiCall> sentMessages();
-// "<ms> <tick> <bytes>": bytes in upper-case hex, two digits each, separated
-// by spaces. Writes at most capacity - 1 characters plus the terminator and
-// returns the full length of the line.
-size_t formatMidiLogLine(char* out, size_t capacity, int64_t ms, int64_t tick, const uint8_t* bytes, size_t count);
+// "<ms> <tick> <bytes>", shared with the recorder's log.
+using ::formatMidiLogLine;
 std::string midiLogLine(const MidiCall& call);
 
 // ---- manual periodic timer ----
