@@ -15,11 +15,14 @@ struct Dialog {
     GtkWidget* newEntry;
     GtkWidget* confirmEntry;
     GtkWidget* status;
+    guint delay;  // a pending wait after a wrong old password; 0 = none
     int done;
     int changed;
 };
 
 void finish(Dialog* dialog, int changed) {
+    if (dialog->delay) g_source_remove(dialog->delay);
+    dialog->delay = 0;
     dialog->changed = changed;
     dialog->done = 1;
     promptQuit();
@@ -27,6 +30,7 @@ void finish(Dialog* dialog, int changed) {
 
 gboolean afterWrongAnswer(gpointer data) {
     Dialog* dialog = (Dialog*)data;
+    dialog->delay = 0;
     gtk_widget_set_sensitive(dialog->window, TRUE);
     gtk_widget_grab_focus(dialog->oldEntry);
     return G_SOURCE_REMOVE;
@@ -49,7 +53,8 @@ void onOk(GtkButton*, gpointer data) {
         return;
     case PasswordWrongOld:
         gtk_entry_set_text(GTK_ENTRY(dialog->oldEntry), "");
-        promptWrongAnswer(dialog->window, dialog->status, "古いパスワードが違います", afterWrongAnswer, dialog);
+        dialog->delay =
+            promptWrongAnswer(dialog->window, dialog->status, "古いパスワードが違います", afterWrongAnswer, dialog);
         return;
     default:
         gtk_label_set_text(GTK_LABEL(dialog->status), "パスワードを保存できません");

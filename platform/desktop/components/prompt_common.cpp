@@ -52,8 +52,8 @@ void promptSetParent(GtkWidget* window, uint64_t parent) {
     g_object_unref(foreign);
 }
 
-void promptWrongAnswer(GtkWidget* window, GtkWidget* status, const char* text, GSourceFunc then, gpointer data) {
+guint promptWrongAnswer(GtkWidget* window, GtkWidget* status, const char* text, GSourceFunc then, gpointer data) {
     gtk_label_set_text(GTK_LABEL(status), text);
     gtk_widget_set_sensitive(window, FALSE);
-    g_timeout_add(kWrongAnswerDelayMs, then, data);
+    return g_timeout_add(kWrongAnswerDelayMs, then, data);
 }

@@ -15,5 +15,6 @@ void promptQuit();
 // that window exists.
 void promptSetParent(GtkWidget* window, uint64_t parent);
 // Shows `text` in the status label, greys the window and calls `then` after
-// the delay that follows a wrong password.
-void promptWrongAnswer(GtkWidget* window, GtkWidget* status, const char* text, GSourceFunc then, gpointer data);
+// the delay that follows a wrong password. Returns the timeout's id: remove
+// it if the prompt ends first, since the component may be unloaded then.
+guint promptWrongAnswer(GtkWidget* window, GtkWidget* status, const char* text, GSourceFunc then, gpointer data);

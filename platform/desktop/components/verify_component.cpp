@@ -12,17 +12,21 @@ struct Prompt {
     GtkWidget* window;
     GtkWidget* entry;
     GtkWidget* status;
+    guint delay;  // the wait after a wrong password; 0 = none
     int done;
     int verified;
 };
 
 void finish(Prompt* prompt, int verified) {
+    if (prompt->delay) g_source_remove(prompt->delay);
+    prompt->delay = 0;
     prompt->verified = verified;
     prompt->done = 1;
     promptQuit();
 }
 
 gboolean afterWrongAnswer(gpointer data) {
+    ((Prompt*)data)->delay = 0;  // this source ends by returning
     finish((Prompt*)data, 0);
     return G_SOURCE_REMOVE;
 }
@@ -35,7 +39,7 @@ void onOk(GtkButton*, gpointer data) {
         return;
     }
     gtk_entry_set_text(GTK_ENTRY(prompt->entry), "");
-    promptWrongAnswer(prompt->window, prompt->status, "パスワードが違います", afterWrongAnswer, prompt);
+    prompt->delay = promptWrongAnswer(prompt->window, prompt->status, "パスワードが違います", afterWrongAnswer, prompt);
 }
 
 void onCancel(GtkButton*, gpointer data) {
