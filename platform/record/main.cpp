@@ -103,10 +103,19 @@ int parseSettings(const char* text, uint8_t out[6]) {
     return 1;
 }
 
+int isOption(const char* name) {
+    static const char* const kOptions[] = {"--seed",  "--frames", "--settings", "--every",   "--out",
+                                           "--audio", "--video",  "--song",     "--midi-log"};
+    for (const char* option : kOptions)
+        if (!strcmp(name, option)) return 1;
+    return 0;
+}
+
 int parseOptions(int argc, char** argv, Options* o, int* seedGiven) {
     *seedGiven = 0;
     for (int i = 1; i < argc; i += 2) {
         const char* name = argv[i];
+        if (!isOption(name)) return usage(std::string("unknown argument ") + name);
         if (i + 1 >= argc) return usage(std::string("missing value after ") + name);
         const char* value = argv[i + 1];
         int64_t n;
@@ -123,8 +132,7 @@ int parseOptions(int argc, char** argv, Options* o, int* seedGiven) {
         } else if (!strcmp(name, "--settings")) {
             if (!parseSettings(value, o->settings))
                 return usage("--settings takes three numbers C,B,M from -32768 to 32767, e.g. 1,2,1");
-        } else if (!strcmp(name, "--out") || !strcmp(name, "--audio") || !strcmp(name, "--video") ||
-                   !strcmp(name, "--song") || !strcmp(name, "--midi-log")) {
+        } else {  // a file or folder name
             if (!*value) return usage(std::string(name) + " takes a file name");
             const char** slot = !strcmp(name, "--out")     ? &o->outDir
                                 : !strcmp(name, "--audio") ? &o->audioPath
@@ -132,8 +140,6 @@ int parseOptions(int argc, char** argv, Options* o, int* seedGiven) {
                                 : !strcmp(name, "--song")  ? &o->songPath
                                                            : &o->midiLogPath;
             *slot = value;
-        } else {
-            return usage(std::string("unknown argument ") + name);
         }
     }
     return 0;
