@@ -321,7 +321,6 @@ int main(int argc, char** argv) {
         renderTo(&sound, sampleAt(frameEnd));
         record::setNowMs(frameEnd);
     }
-    const double elapsed = secondsNow() - started;
 
     // The log ends with the last callback of the run: the stop at teardown is not part of it.
     record::setMidiSinks(sound.synth, nullptr, nullptr);
@@ -347,6 +346,7 @@ int main(int argc, char** argv) {
         }
         removeTemporaries();
     }
+    const double elapsed = secondsNow() - started;  // the outputs finished included
     if (sound.synth) delete_fluid_synth(sound.synth);
     if (fluidSettings) delete_fluid_settings(fluidSettings);
     if (!ok) return 1;
