@@ -9,6 +9,7 @@
 // Exit code 0 when everything was written, 2 for bad arguments (nothing is
 // written then), 1 for any other failure.
 #include "music/midi_sequencer.h"
+#include "music/scene_music.h"
 #include "platform/desktop/fluid_gm_synth.h"
 #include "platform/gdi.h"
 #include "platform/record/record_outputs.h"
@@ -284,6 +285,11 @@ int main(int argc, char** argv) {
         removeTemporaries();
         return 1;
     }
+
+    // The saver stays silent with a song it cannot read; say so, since a file was given.
+    if (options.songPath && gSceneSequencer && gSceneSequencer->fileHeader.trackCount == 0)
+        fprintf(stderr, "%s: %s is not a Standard MIDI File the sequencer can play; no music\n", kProgram,
+                options.songPath);
 
     int ok = 1;
     char framePath[4096];
