@@ -15,9 +15,13 @@ namespace {
 
 int gLockFd = -1;
 
+// One saver per user and display, as one saver window per desktop.
 std::string lockPath(const char* className) {
     const char* runtime = getenv("XDG_RUNTIME_DIR");
-    std::string name = std::string("snowlark-") + className + ".lock";
+    std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+    for (char& c : display)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.')) c = '_';
+    std::string name = std::string("snowlark-") + className + "-" + display + ".lock";
     if (runtime && runtime[0] == '/') return std::string(runtime) + "/" + name;
     return "/tmp/" + std::to_string((unsigned)getuid()) + "-" + name;
 }

@@ -11,8 +11,12 @@ chmod 700 "$XDG_RUNTIME_DIR"
 PIDS=()
 
 cleanup() {
-  local p
+  local p i
   for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  # Let the programs leave before their display goes away.
+  for p in "${PIDS[@]}"; do
+    for i in $(seq 20); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
+  done
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
   rm -rf "$WORK"
 }
