@@ -4,8 +4,10 @@
 // it was closed, and that no callback comes for a sequencer once it was
 // destroyed.
 #include "music/midi_sequencer.h"
+#include "platform/periodic_timer.h"
 #include "platform/scripted/scripted_music.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -77,9 +79,44 @@ void checkRecord(int cycle) {
     if (scripted::midiRecord.rejectedCalls) fail("a call reached a closed device", cycle);
 }
 
+// The timer's kill guarantees, on their own: a kill from another thread
+// returns only after the running callback has finished, and a timer that
+// kills itself from inside its callback calls back no more.
+struct SlowCallback {
+    std::atomic<int> entered{0};
+    std::atomic<int> finished{0};
+};
+
+void slowCallback(uint32_t, uint32_t, uintptr_t user, uintptr_t, uintptr_t) {
+    SlowCallback* state = (SlowCallback*)user;
+    state->entered.store(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    state->finished.store(1);
+}
+
+void selfKillingCallback(uint32_t timerId, uint32_t, uintptr_t user, uintptr_t, uintptr_t) {
+    ((std::atomic<int>*)user)->fetch_add(1);
+    platTimeKillEvent(timerId);
+}
+
+void checkTimerKills() {
+    SlowCallback slow;
+    uint32_t id = platTimeSetEvent(10, 1000, slowCallback, (uintptr_t)&slow, TimerPeriodic);
+    while (!slow.entered.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    platTimeKillEvent(id);
+    if (!slow.finished.load()) fail("the kill returned while its callback was running", -1);
+
+    std::atomic<int> calls{0};
+    platTimeSetEvent(10, 1000, selfKillingCallback, (uintptr_t)&calls, TimerPeriodic);
+    while (calls.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (calls.load() != 1) fail("a timer that killed itself called back again", -1);
+}
+
 }  // namespace
 
 int main() {
+    checkTimerKills();
     alignas(MidiSequencer) static unsigned char storage[kRetired][sizeof(MidiSequencer)];
     std::mt19937 random(12345);
     Bytes songs[2] = {busySong(3, 40), busySong(1, 7)};
