@@ -63,10 +63,13 @@ namespace {
 // Plays the built-in song once, from play to the callback that starts it
 // over, timing every callback; with a synth, renders each period's audio
 // between callbacks.
-// Wall time per callback: on a busy machine the worst of them also holds the
-// time another process had the processor.
+// Wall time per callback, pass by pass. On a busy machine a single time may
+// also hold a spell in which another process had the processor; such a spell
+// seldom hits the same callback in every pass, so the worst work is taken as
+// the worst over the callbacks of each callback's best pass.
 struct Timings {
-    std::vector<double> wallUs;
+    std::vector<double> wallUs;                 // every callback of every pass
+    std::vector<std::vector<double>> passUs;  // by pass, then by callback
 };
 
 void playSongOnce(benchmark::State& state, Timings* timings) {
@@ -85,6 +88,7 @@ void playSongOnce(benchmark::State& state, Timings* timings) {
     load(&seq, song, size);
     play(&seq, 1);
     std::vector<int16_t> audio(44100 / 100 * 2 * 4);
+    timings->passUs.emplace_back();
     double total = 0;
     for (;;) {
         int looped = allTracksEnded(&seq);
@@ -92,6 +96,7 @@ void playSongOnce(benchmark::State& state, Timings* timings) {
         onTimer(0, 0, (uintptr_t)&seq, 0, 0);
         double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
         timings->wallUs.push_back(us);
+        timings->passUs.back().push_back(us);
         total += us;
         if (looped) break;
         if (gSynth) {
@@ -111,7 +116,15 @@ void report(benchmark::State& state, Timings& timings) {
     state.counters["median_us"] = wall[wall.size() / 2];
     state.counters["p99_us"] = wall[wall.size() * 99 / 100];
     state.counters["p999_us"] = wall[wall.size() * 999 / 1000];
-    state.counters["worst_us"] = wall.back();
+    state.counters["worst_wall_us"] = wall.back();
+    double worst = 0;
+    for (size_t i = 0; i < timings.passUs[0].size(); ++i) {
+        double best = timings.passUs[0][i];
+        for (const std::vector<double>& pass : timings.passUs)
+            if (i < pass.size()) best = std::min(best, pass[i]);
+        worst = std::max(worst, best);
+    }
+    state.counters["worst_us"] = worst;
 }
 
 void BM_CallbackSequencerOnly(benchmark::State& state) {
@@ -137,7 +150,7 @@ void BM_CallbackWithFluidSynth(benchmark::State& state) {
     delete_fluid_settings(settings);
     gSynth = nullptr;
 }
-BENCHMARK(BM_CallbackWithFluidSynth)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CallbackWithFluidSynth)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
