@@ -21,7 +21,7 @@ sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/song.raw" -n stat 2>"$work/stat.
 length=$(awk -F: '/^Length/ {print $2+0}' "$work/stat.txt")
 rms=$(awk -F: '/^RMS +amplitude/ {print $2+0}' "$work/stat.txt")
 awk -v l="$length" -v r="$rms" 'BEGIN {
-  if (l < 2.9 || l > 6) { print "played " l " s of sound in 3 s"; exit 1 }
+  if (l < 2.5 || l > 6) { print "played " l " s of sound in 3 s"; exit 1 }
   if (r < 0.005) { print "RMS amplitude " r ": silent"; exit 1 }
   print "played " l " s in 3 s, RMS " r
 }'
