@@ -6,12 +6,16 @@
 #include <cstring>
 
 // The pixel loops carry most of every frame. On x86-64 each blit is also built
-// for AVX2 and the loader picks the variant the processor runs.
+// for AVX2 and the loader picks the variant the processor runs. Everything
+// that handles pixel vectors is forced inline into the blit, so that no call
+// ever passes a vector between code built for different instruction sets
+// (whose calling conventions for vectors differ), in any build.
 #if defined(__x86_64__) && defined(__GNUC__)
 #define PIXEL_LOOP_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define PIXEL_LOOP_CLONES
 #endif
+#define PIXEL_INLINE inline __attribute__((always_inline))
 
 namespace {
 
@@ -79,16 +83,15 @@ int prepareWalk(uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t 
     return 1;
 }
 
-// Runs `combine` (source pixel, destination pixel -> new destination pixel)
-// over the rectangle. Pixels stay 16-bit so that the compiler packs as many
-// as it can into a vector; the keyed loop selects rather than branches so
-// that it vectorises too.
+// The plain pixel loop, for the scaled add whose products need 32 bits: the
+// compiler vectorises it as it can; the keyed loop selects rather than
+// branches so that it vectorises too.
 template <class Combine>
-inline __attribute__((always_inline)) void walkPixels(const RowWalk& walk, int32_t key, Combine combine) {
+PIXEL_INLINE void walkPixels(const RowWalk& walk, int32_t key, Combine combine) {
     uint16_t* dst = walk.dst;
     const uint16_t* src = walk.src;
     const int32_t width = walk.width;
-    if (key < 0 || key > 0xFFFF) {  // no source pixel can equal a key outside 0..65535
+    if (key < 0 || key > 0xFFFF) {
         for (int32_t row = 0; row < walk.height; ++row, dst += walk.dstStep, src += walk.srcStep)
             for (int32_t i = 0; i < width; ++i) dst[i] = combine(src[i], dst[i]);
         return;
@@ -104,19 +107,104 @@ inline __attribute__((always_inline)) void walkPixels(const RowWalk& walk, int32
     }
 }
 
-// One channel of the saturating add in 16 bits: the two masked values are
-// added, and the sum is the mask itself when it passes the mask. Only a
-// channel that reaches the top bit (0xF800, say) can carry out of 16 bits;
-// the others need no test for that.
-inline __attribute__((always_inline)) uint16_t addChannel(uint16_t s, uint16_t d, uint16_t mask) {
-    uint16_t sum = (uint16_t)((s & mask) + (d & mask));
-    return sum > mask ? mask : sum;
+// Rows at least this long are copied with the C library's block move.
+constexpr int32_t kBlockMoveMinimum = 256;
+
+// Sixteen pixels handled as one value. The compiler maps the operations onto
+// whatever vector registers the target has (two halves on plain x86-64).
+typedef uint16_t Lanes __attribute__((vector_size(32)));
+constexpr int32_t kLanes = 16;
+
+PIXEL_INLINE Lanes loadLanes(const uint16_t* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
 }
-inline __attribute__((always_inline)) uint16_t addTopChannel(uint16_t s, uint16_t d, uint16_t mask) {
-    uint16_t a = (uint16_t)(s & mask);
-    uint16_t sum = (uint16_t)(a + (d & mask));
-    return (sum < a || sum > mask) ? mask : sum;
+PIXEL_INLINE void storeLanes(uint16_t* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+
+// Runs `combine`, written for single pixels and for Lanes alike, over the
+// rectangle; with Keyed, a source pixel equal to `key` keeps its destination.
+// A row of at least 16 pixels goes in groups of 16; its last group, which may
+// overlap the one before, is computed from the untouched pixels before
+// anything of the row is stored, so every pixel is combined exactly once.
+template <bool Keyed, class V, class Combine>
+PIXEL_INLINE V combineKeyed(const Combine& combine, V s, V d, uint16_t key) {
+    V out = combine(s, d);
+    if constexpr (Keyed) out = s == key ? d : out;
+    (void)key;
+    return out;
 }
+
+template <bool Keyed, class Combine>
+PIXEL_INLINE void walkLanesKeyed(const RowWalk& walk, uint16_t key, const Combine& combine) {
+    uint16_t* dst = walk.dst;
+    const uint16_t* src = walk.src;
+    const int32_t width = walk.width;
+    for (int32_t row = 0; row < walk.height; ++row, dst += walk.dstStep, src += walk.srcStep) {
+        if (width < kLanes) {
+            for (int32_t i = 0; i < width; ++i) dst[i] = combineKeyed<Keyed>(combine, src[i], dst[i], key);
+            continue;
+        }
+        const int32_t lastGroup = width - kLanes;
+        const Lanes last = combineKeyed<Keyed>(combine, loadLanes(src + lastGroup), loadLanes(dst + lastGroup), key);
+        for (int32_t i = 0; i < lastGroup; i += kLanes)
+            storeLanes(dst + i, combineKeyed<Keyed>(combine, loadLanes(src + i), loadLanes(dst + i), key));
+        storeLanes(dst + lastGroup, last);
+    }
+}
+
+template <class Combine>
+PIXEL_INLINE void walkLanes(const RowWalk& walk, int32_t key, const Combine& combine) {
+    if (key < 0 || key > 0xFFFF) {  // no source pixel can equal a key outside 0..65535
+        walkLanesKeyed<false>(walk, 0, combine);
+        return;
+    }
+    walkLanesKeyed<true>(walk, (uint16_t)key, combine);
+}
+
+// One channel of the saturating add: the two masked values are added, and the
+// sum is the mask itself when it passes the mask. Only a channel that reaches
+// the top bit (0xF800, say) can carry out of 16 bits; the others need no test
+// for that. V is a pixel or Lanes.
+template <class V>
+PIXEL_INLINE V addChannel(V s, V d, uint16_t mask) {
+    const V m = V(V{} + mask);  // the mask in every lane: the select below becomes an unsigned minimum
+    V sum = V((s & m) + (d & m));
+    return sum < m ? sum : m;
+}
+template <class V>
+PIXEL_INLINE V addTopChannel(V s, V d, uint16_t mask) {
+    const V m = V(V{} + mask);
+    V a = V(s & m);
+    V sum = V(a + (d & m));
+    return ((sum < a) | (sum > m)) ? m : sum;
+}
+
+// The per-pixel operations, for single pixels and for Lanes alike.
+struct CopySource {
+    template <class V>
+    PIXEL_INLINE V operator()(V s, V) const { return s; }
+};
+struct AndSource {
+    template <class V>
+    PIXEL_INLINE V operator()(V s, V d) const { return V(s & d); }
+};
+// A channel's sum stays a multiple of its lowest bit, so comparing it with
+// the mask saturates the channel; bits in no mask drop out.
+struct AddChannels {
+    uint16_t red, green, blue;
+    template <class V>
+    PIXEL_INLINE V operator()(V s, V d) const {
+        return V(addChannel(s, d, red) | addChannel(s, d, green) | addChannel(s, d, blue));
+    }
+};
+struct AddChannelsToTop {
+    uint16_t red, green, blue;
+    template <class V>
+    PIXEL_INLINE V operator()(V s, V d) const {
+        return V(addTopChannel(s, d, red) | addTopChannel(s, d, green) | addTopChannel(s, d, blue));
+    }
+};
 
 }  // namespace
 
@@ -127,8 +215,9 @@ PIXEL_LOOP_CLONES void blitKeyed(uint16_t* dstBits, int32_t dstWidth, int32_t ds
     if (!prepareWalk(dstBits, dstWidth, dstHeight, dstX, dstY, clip, dstBottomUp, srcBits, srcWidth, srcHeight, srcX,
                      srcY, width, height, srcBottomUp, &walk))
         return;
-    if (key < 0) {
-        // Without a key each row is one block move.
+    if (key < 0 && walk.width >= kBlockMoveMinimum) {
+        // Without a key each row is one block move; short rows go the same way
+        // in vector groups, which costs less than a call per row.
         uint16_t* dst = walk.dst;
         const uint16_t* src = walk.src;
         const size_t bytes = (size_t)walk.width * sizeof(uint16_t);
@@ -136,7 +225,7 @@ PIXEL_LOOP_CLONES void blitKeyed(uint16_t* dstBits, int32_t dstWidth, int32_t ds
             std::memcpy(dst, src, bytes);
         return;
     }
-    walkPixels(walk, key, [](uint16_t s, uint16_t) { return s; });
+    walkLanes(walk, key, CopySource{});
 }
 
 PIXEL_LOOP_CLONES void blitAndMask(uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t dstX, int32_t dstY,
@@ -146,7 +235,7 @@ PIXEL_LOOP_CLONES void blitAndMask(uint16_t* dstBits, int32_t dstWidth, int32_t 
     if (!prepareWalk(dstBits, dstWidth, dstHeight, dstX, dstY, clip, dstBottomUp, srcBits, srcWidth, srcHeight, srcX,
                      srcY, width, height, srcBottomUp, &walk))
         return;
-    walkPixels(walk, key, [](uint16_t s, uint16_t d) { return (uint16_t)(s & d); });
+    walkLanes(walk, key, AndSource{});
 }
 
 PIXEL_LOOP_CLONES void blitAdd(uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t dstX, int32_t dstY,
@@ -158,17 +247,10 @@ PIXEL_LOOP_CLONES void blitAdd(uint16_t* dstBits, int32_t dstWidth, int32_t dstH
         return;
     const uint16_t r = (uint16_t)gPixelFormat.redMask, g = (uint16_t)gPixelFormat.greenMask,
                    b = (uint16_t)gPixelFormat.blueMask;
-    // A channel's sum stays a multiple of its lowest bit, so comparing it with
-    // the mask saturates the channel; bits in no mask drop out.
-    if ((r | g | b) & 0x8000) {
-        walkPixels(walk, key, [r, g, b](uint16_t s, uint16_t d) {
-            return (uint16_t)(addTopChannel(s, d, r) | addTopChannel(s, d, g) | addTopChannel(s, d, b));
-        });
-        return;
-    }
-    walkPixels(walk, key, [r, g, b](uint16_t s, uint16_t d) {
-        return (uint16_t)(addChannel(s, d, r) | addChannel(s, d, g) | addChannel(s, d, b));
-    });
+    if ((r | g | b) & 0x8000)
+        walkLanes(walk, key, AddChannelsToTop{r, g, b});
+    else
+        walkLanes(walk, key, AddChannels{r, g, b});
 }
 
 PIXEL_LOOP_CLONES void blitAddScaled(uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t dstX, int32_t dstY,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -160,14 +161,14 @@ TEST_F(BlitTest, WholeRowRectanglesLandRowForRow) {
             for (int32_t srcBottomUp : {0, 1}) {
                 SCOPED_TRACE(std::string(opName(op)) + " dst " + std::to_string(dstBottomUp) + " src " +
                              std::to_string(srcBottomUp));
-                Picture src(40, 6, srcBottomUp, 0);
+                Picture src(64, 6, srcBottomUp, 0);
                 for (int32_t y = 0; y < 6; ++y)
-                    for (int32_t x = 0; x < 40; ++x) src.at(x, y) = (uint16_t)((y << 10) | (x & 31) | ((x >> 5) << 5));
-                Picture dst(40, 30, dstBottomUp, 0x0842);
+                    for (int32_t x = 0; x < 64; ++x) src.at(x, y) = (uint16_t)((y << 10) | (x & 31) | ((x >> 5) << 5));
+                Picture dst(64, 30, dstBottomUp, 0x0842);
                 Picture before = dst;
-                runBlit(op, dst, 0, 20, nullptr, -1, src, 0, 1, 40, 5, 100);
+                runBlit(op, dst, 0, 20, nullptr, -1, src, 0, 1, 64, 5, 100);
                 for (int32_t y = 0; y < 30; ++y)
-                    for (int32_t x = 0; x < 40; ++x) {
+                    for (int32_t x = 0; x < 64; ++x) {
                         uint16_t expected = before.at(x, y);
                         if (y >= 20 && y < 25) expected = combine(op, src.at(x, y - 19), expected, 100);
                         ASSERT_EQ(expected, dst.at(x, y)) << x << "," << y;
@@ -199,13 +200,23 @@ TEST_F(BlitTest, KeyedPixelsAreSkippedByEveryOperation) {
     for (Op op : {Keyed, AndMask, Add, AddScaled}) {
         for (int32_t keyArg : {(int32_t)key, -1, -7}) {
             SCOPED_TRACE(std::string(opName(op)) + " key " + std::to_string(keyArg));
-            Picture src(4, 2, 1, 0x5294);
-            src.at(1, 0) = key;
-            src.at(3, 1) = key;
-            Picture dst(4, 2, 1, 0x1CE7);
-            runBlit(op, dst, 0, 0, nullptr, keyArg, src, 0, 0, 4, 2, 50);
-            for (int32_t y = 0; y < 2; ++y) {
-                for (int32_t x = 0; x < 4; ++x) {
+            // Rows of a sprite's width and of a few pixels, keyed pixels
+            // spread over both and into the columns where groups overlap.
+            Picture src(28, 3, 1, 0x5294);
+            for (int32_t x = 0; x < 28; ++x) src.at(x, 0) = (uint16_t)(0x0421 * (x % 7));
+            for (auto [x, y] : {std::pair{1, 1}, {13, 1}, {14, 2}, {27, 2}, {20, 1}, {3, 2}}) src.at(x, y) = key;
+            Picture dst(28, 3, 1, 0x1CE7);
+            runBlit(op, dst, 0, 0, nullptr, keyArg, src, 0, 0, 28, 3, 50);
+            Picture narrow(5, 3, 1, 0x1CE7);
+            runBlit(op, narrow, 0, 0, nullptr, keyArg, src, 0, 0, 5, 3, 50);
+            for (int32_t y = 0; y < 3; ++y) {
+                for (int32_t x = 0; x < 5; ++x) {
+                    uint16_t s = src.at(x, y);
+                    EXPECT_EQ((keyArg >= 0 && s == key) ? 0x1CE7 : combine(op, s, 0x1CE7, 50), narrow.at(x, y));
+                }
+            }
+            for (int32_t y = 0; y < 3; ++y) {
+                for (int32_t x = 0; x < 28; ++x) {
                     uint16_t s = src.at(x, y);
                     uint16_t expected = (keyArg >= 0 && s == key) ? 0x1CE7 : combine(op, s, 0x1CE7, 50);
                     EXPECT_EQ(expected, dst.at(x, y)) << x << "," << y;
