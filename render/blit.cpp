@@ -222,7 +222,7 @@ PIXEL_LOOP_CLONES void blitKeyed(uint16_t* dstBits, int32_t dstWidth, int32_t ds
         const uint16_t* src = walk.src;
         const size_t bytes = (size_t)walk.width * sizeof(uint16_t);
         for (int32_t row = 0; row < walk.height; ++row, dst += walk.dstStep, src += walk.srcStep)
-            std::memcpy(dst, src, bytes);
+            std::memmove(dst, src, bytes);
         return;
     }
     walkLanes(walk, key, CopySource{});
