@@ -929,11 +929,11 @@ def main():
         Image.fromarray(np.array(palette, np.uint8)[indices]).save(args.png)
     if args.contact:
         contact_sheet(indices, palette, args.contact)
-    for spec in args.strip:
-        seq, dx, path = spec.split(":", 2)
+    for item in args.strip:
+        seq, dx, path = item.split(":", 2)
         strip(indices, palette, int(seq), int(dx), path)
-    for spec in args.gif:
-        seq, dx, path = spec.split(":", 2)
+    for item in args.gif:
+        seq, dx, path = item.split(":", 2)
         animation(indices, palette, int(seq), int(dx), path)
     for f in range(80):
         l, t, r, b = frame_rect(f)
