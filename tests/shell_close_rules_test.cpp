@@ -1,4 +1,6 @@
+#include "platform/registry.h"
 #include "platform/scripted/scripted_platform.h"
+#include "platform/scripted/scripted_shell.h"
 #include "scene/scene.h"
 #include "shell/shell.h"
 #include "support/process_state.h"
@@ -112,6 +114,28 @@ TEST_F(CloseRequest, GrantedWithoutPasswordDestroysTheWindow) {
     EXPECT_EQ(gScene.surfaces[BackBuffer].image, nullptr);  // the scene was torn down
     EXPECT_TRUE(scripted::hasEvent("PostQuitMessage 0"));
     EXPECT_EQ(scripted::record.cursorCounter, 0);
+}
+
+TEST_F(CloseRequest, RefusedClosePutsThePointerBackAndStartsTheCountAfresh) {
+    scripted::shellRecord.registry["HKEY_CURRENT_USER\\Control Panel\\desktop"]["ScreenSaveUsePassword"] =
+        scripted::RegistryValue{REG_DWORD, {1, 0, 0, 0}};
+    scripted::shellScript.components["PASSWORD.CPL"] = {"VerifyScreenSavePwd"};
+    scripted::shellScript.verifyAnswer = 0;  // a wrong password
+    saverWindowProc(gShell.saverWindow, WM_ACTIVATEAPP, 1, 0);
+    gScene.frameCounter = 20;
+    for (int i = 0; i < 7; ++i) saverWindowProc(gShell.saverWindow, WM_MOUSEMOVE, 0, makePointParam(150, 250));
+    EXPECT_EQ(countCloses(), 1);
+    int cursorBefore = scripted::record.cursorCounter;
+    saverWindowProc(gShell.saverWindow, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(scripted::hasEvent("DestroyWindow"));
+    EXPECT_TRUE(scripted::hasEvent("SetCursorPos 100,200"));
+    EXPECT_EQ(gShell.mouseMoveCount, 0);
+    EXPECT_EQ(scripted::record.cursorCounter, cursorBefore);  // shown for the prompt, hidden again
+    // Seven counted moves are needed again before the next close.
+    for (int i = 0; i < 6; ++i) saverWindowProc(gShell.saverWindow, WM_MOUSEMOVE, 0, makePointParam(150, 250));
+    EXPECT_EQ(countCloses(), 1);
+    saverWindowProc(gShell.saverWindow, WM_MOUSEMOVE, 0, makePointParam(150, 250));
+    EXPECT_EQ(countCloses(), 2);
 }
 
 TEST_F(CloseRequest, PreviewClosesWithoutAnyCheck) {
