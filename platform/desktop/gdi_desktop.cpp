@@ -1,4 +1,5 @@
-// Memory contexts and DIB sections of the desktop: plain process memory.
+// Memory contexts and DIB sections in plain process memory, as the desktop and
+// the recorder both draw. Each keeps its own platDeleteBitmap and window side.
 #include "platform/common/memory_gdi.h"
 #include "platform/gdi.h"
 
@@ -13,7 +14,6 @@ BitmapHandle platCreateDibSection(DcHandle dc, const BitmapInfoHeader* header, v
     (void)dc;
     return memgdi::createSection(header, bits);
 }
-void platDeleteBitmap(BitmapHandle bitmap) { memgdi::deleteSection(bitmap); }
 BitmapHandle platSelectBitmap(DcHandle dc, BitmapHandle bitmap) { return memgdi::select(dc, bitmap); }
 int platDcPixels(DcHandle dc, uint16_t** bits, int* width, int* height) { return memgdi::pixels(dc, bits, width, height); }
 ColorRef platGetPixel(DcHandle dc, int x, int y) { return memgdi::getPixel(dc, x, y); }

@@ -415,6 +415,7 @@ void platUpdateAllWindows() {
 }
 
 DcHandle platGetWindowDc(WindowHandle window) { return memgdi::createContext(memgdi::DcWindow, window); }
+void platDeleteBitmap(BitmapHandle bitmap) { memgdi::deleteSection(bitmap); }
 
 namespace {
 

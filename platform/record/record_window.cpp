@@ -145,30 +145,14 @@ void platMessageBox(WindowHandle owner, const char* textSjis, const char* captio
     fprintf(stderr, "snowlark-record: %s: %s\n", sjisToUtf8(captionSjis).c_str(), sjisToUtf8(textSjis).c_str());
 }
 
-// ---- drawing: memory contexts and sections ----
-DcHandle platGetScreenDc() { return memgdi::createContext(memgdi::DcScreen, 0); }
-void platReleaseScreenDc(DcHandle dc) { memgdi::deleteContext(dc); }
-DcHandle platCreateMemoryDc(DcHandle compatibleWith) {
-    (void)compatibleWith;
-    return memgdi::createContext(memgdi::DcMemory, 0);
-}
-void platDeleteDc(DcHandle dc) { memgdi::deleteContext(dc); }
+// ---- drawing: the rest is shared with the desktop (gdi_desktop.cpp) ----
 DcHandle platGetWindowDc(WindowHandle window) { return memgdi::createContext(memgdi::DcWindow, window); }
-BitmapHandle platCreateDibSection(DcHandle dc, const BitmapInfoHeader* header, void** bits) {
-    (void)dc;
-    return memgdi::createSection(header, bits);
-}
 void platDeleteBitmap(BitmapHandle bitmap) {
     // A released back buffer is no frame to write any more.
     memgdi::Section* section = memgdi::section(bitmap);
     if (section && section->pixels == gPresented) gPresented = nullptr;
     memgdi::deleteSection(bitmap);
 }
-BitmapHandle platSelectBitmap(DcHandle dc, BitmapHandle bitmap) { return memgdi::select(dc, bitmap); }
-int platDcPixels(DcHandle dc, uint16_t** bits, int* width, int* height) { return memgdi::pixels(dc, bits, width, height); }
-ColorRef platGetPixel(DcHandle dc, int x, int y) { return memgdi::getPixel(dc, x, y); }
-void platSetPixel(DcHandle dc, int x, int y, ColorRef color) { memgdi::setPixel(dc, x, y, color); }
-void platFillBlack(DcHandle dc, int width, int height) { memgdi::fillBlack(dc, width, height); }
 
 // The frame is the back buffer's memory as it stands: the recorder writes it
 // before the next frame is composed, so nothing is copied.
@@ -189,14 +173,6 @@ void platStretchToWindow(DcHandle windowDc, DcHandle source, int srcWidth, int s
     (void)dstWidth;
     (void)dstHeight;
 }
-
-// Nothing draws with the scene's font; a handle that exists is all it needs.
-uintptr_t platCreateFont(int height, int weight, const char* faceSjis) {
-    (void)weight;
-    (void)faceSjis;
-    return height > 0 ? 1 : 0;
-}
-void platDeleteFont(uintptr_t font) { (void)font; }
 
 // ---- what only the other modes use: dialogs, components, the error log ----
 intptr_t platDialogBox(int templateId, WindowHandle owner, DialogProc proc) {
