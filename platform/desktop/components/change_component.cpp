@@ -115,18 +115,7 @@ void makeWindow(Dialog* dialog, int passwordSet) {
     addRow(grid, row++, "新しいパスワードの確認", dialog->confirmEntry);
     dialog->status = gtk_label_new("");
     gtk_box_pack_start(GTK_BOX(box), dialog->status, FALSE, FALSE, 0);
-    GtkWidget* buttons = gtk_button_box_new(GTK_ORIENTATION_HORIZONTAL);
-    gtk_button_box_set_layout(GTK_BUTTON_BOX(buttons), GTK_BUTTONBOX_END);
-    gtk_box_set_spacing(GTK_BOX(buttons), 8);
-    GtkWidget* ok = gtk_button_new_with_label("OK");
-    GtkWidget* cancel = gtk_button_new_with_label("キャンセル");
-    gtk_container_add(GTK_CONTAINER(buttons), ok);
-    gtk_container_add(GTK_CONTAINER(buttons), cancel);
-    gtk_box_pack_start(GTK_BOX(box), buttons, FALSE, FALSE, 0);
-    gtk_widget_set_can_default(ok, TRUE);
-    gtk_window_set_default(GTK_WINDOW(window), ok);
-    g_signal_connect(ok, "clicked", G_CALLBACK(onOk), dialog);
-    g_signal_connect(cancel, "clicked", G_CALLBACK(onCancel), dialog);
+    promptButtons(window, box, G_CALLBACK(onOk), G_CALLBACK(onCancel), dialog);
     g_signal_connect(window, "delete-event", G_CALLBACK(onDelete), dialog);
     g_signal_connect(window, "key-press-event", G_CALLBACK(onKey), dialog);
 }

@@ -35,6 +35,21 @@ GtkWidget* passwordEntry() {
     return entry;
 }
 
+void promptButtons(GtkWidget* window, GtkWidget* box, GCallback onOk, GCallback onCancel, gpointer data) {
+    GtkWidget* buttons = gtk_button_box_new(GTK_ORIENTATION_HORIZONTAL);
+    gtk_button_box_set_layout(GTK_BUTTON_BOX(buttons), GTK_BUTTONBOX_END);
+    gtk_box_set_spacing(GTK_BOX(buttons), 8);
+    GtkWidget* ok = gtk_button_new_with_label("OK");
+    GtkWidget* cancel = gtk_button_new_with_label("キャンセル");
+    gtk_container_add(GTK_CONTAINER(buttons), ok);
+    gtk_container_add(GTK_CONTAINER(buttons), cancel);
+    gtk_box_pack_start(GTK_BOX(box), buttons, FALSE, FALSE, 0);
+    gtk_widget_set_can_default(ok, TRUE);
+    gtk_window_set_default(GTK_WINDOW(window), ok);
+    g_signal_connect(ok, "clicked", onOk, data);
+    g_signal_connect(cancel, "clicked", onCancel, data);
+}
+
 void promptRun(const int* done) {
     while (!*done) gtk_main_iteration();
 }

@@ -7,6 +7,9 @@
 int promptInit();
 // A hidden-text entry that activates the window's default button.
 GtkWidget* passwordEntry();
+// Packs the OK and Cancel buttons at the end of `box`, OK the window's
+// default, each clicked signal connected to its handler with `data`.
+void promptButtons(GtkWidget* window, GtkWidget* box, GCallback onOk, GCallback onCancel, gpointer data);
 // Runs the main loop until *done is set; keeps the window's widgets alive.
 void promptRun(const int* done);
 // Ends promptRun's loop.
