@@ -8,20 +8,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/common/read_file.h"
 #include "render/bitmap_resource.h"
 #include "render/pixel_format.h"
 
 namespace {
-
-int readFile(const char* path, std::vector<uint8_t>* out) {
-    FILE* f = fopen(path, "rb");
-    if (!f) return 0;
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) out->insert(out->end(), buffer, buffer + n);
-    fclose(f);
-    return 1;
-}
 
 uint8_t widen(uint32_t v5) { return (uint8_t)((v5 << 3) | (v5 >> 2)); }
 
@@ -33,7 +24,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<uint8_t> file;
-    if (!readFile(argv[1], &file) || file.size() < 26) {
+    if (!readWholeFile(argv[1], &file) || file.size() < 26) {
         fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[1]);
         return 2;
     }

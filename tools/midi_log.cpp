@@ -3,6 +3,7 @@
 // Exit code 0 when the file played, 3 when the loader refused it, 2 on bad
 // arguments.
 #include "music/midi_sequencer.h"
+#include "platform/common/read_file.h"
 #include "platform/scripted/scripted_music.h"
 
 #include <cstdio>
@@ -19,16 +20,6 @@ void printCall(const scripted::MidiCall& call, void*) {
     puts(scripted::midiLogLine(call).c_str());
 }
 
-int readFile(const char* path, std::vector<uint8_t>* bytes) {
-    FILE* file = fopen(path, "rb");
-    if (!file) return 0;
-    uint8_t block[4096];
-    size_t n;
-    while ((n = fread(block, 1, sizeof block, file)) > 0) bytes->insert(bytes->end(), block, block + n);
-    fclose(file);
-    return 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,7 +28,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<uint8_t> image;
-    if (!readFile(argv[1], &image)) {
+    if (!readWholeFile(argv[1], &image)) {
         fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[1]);
         return 2;
     }

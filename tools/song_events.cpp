@@ -15,22 +15,13 @@
 #include <vector>
 
 #include "music/midi_sequencer.h"
+#include "platform/common/read_file.h"
 #include "platform/scripted/scripted_music.h"
 #include "platform/scripted/scripted_platform.h"
 
 namespace {
 
 constexpr int64_t kGiveUpMs = 30 * 60 * 1000;
-
-int readFile(const char* path, std::vector<uint8_t>* out) {
-    FILE* f = fopen(path, "rb");
-    if (!f) return 0;
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) out->insert(out->end(), buffer, buffer + n);
-    fclose(f);
-    return 1;
-}
 
 int64_t songTickOf(uintptr_t user) { return ((const MidiSequencer*)user)->songTick; }
 
@@ -52,7 +43,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<uint8_t> file;
-    if (!readFile(argv[1], &file) || file.empty()) {
+    if (!readWholeFile(argv[1], &file) || file.empty()) {
         fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[1]);
         return 2;
     }

@@ -4,6 +4,7 @@
 // Without --song it plays the song built into the program; without
 // --seconds it renders one pass of the song and two seconds after it.
 #include "music/midi_sequencer.h"
+#include "platform/common/read_file.h"
 #include "platform/desktop/fluid_gm_synth.h"
 #include "platform/resources.h"
 #include "platform/scripted/scripted_music.h"
@@ -56,16 +57,6 @@ void writeWavHeader(FILE* f, uint32_t dataBytes) {
     put32(f, dataBytes);
 }
 
-int readFile(const char* path, std::vector<uint8_t>* bytes) {
-    FILE* file = fopen(path, "rb");
-    if (!file) return 0;
-    uint8_t block[4096];
-    size_t n;
-    while ((n = fread(block, 1, sizeof block, file)) > 0) bytes->insert(bytes->end(), block, block + n);
-    fclose(file);
-    return 1;
-}
-
 int usage(const char* program) {
     fprintf(stderr, "usage: %s OUT.wav [--song FILE.mid] [--seconds N] [--soundfont FILE.sf2]\n", program);
     return 2;
@@ -95,7 +86,7 @@ int main(int argc, char** argv) {
     const uint8_t* song = nullptr;
     uint32_t size = 0;
     if (songPath) {
-        if (!readFile(songPath, &file)) {
+        if (!readWholeFile(songPath, &file)) {
             fprintf(stderr, "%s: cannot read %s\n", argv[0], songPath);
             return 2;
         }

@@ -10,6 +10,7 @@
 // written then), 1 for any other failure.
 #include "music/midi_sequencer.h"
 #include "music/scene_music.h"
+#include "platform/common/read_file.h"
 #include "platform/desktop/fluid_gm_synth.h"
 #include "platform/gdi.h"
 #include "platform/record/record_outputs.h"
@@ -146,17 +147,6 @@ int parseOptions(int argc, char** argv, Options* o, int* seedGiven) {
     return 0;
 }
 
-int readFile(const char* path, std::vector<uint8_t>* bytes) {
-    FILE* file = fopen(path, "rbe");
-    if (!file) return 0;
-    uint8_t block[65536];
-    size_t n;
-    while ((n = fread(block, 1, sizeof block, file)) > 0) bytes->insert(bytes->end(), block, block + n);
-    int ok = !ferror(file);
-    fclose(file);
-    return ok;
-}
-
 // The folder for the frames: an existing one, or one made with its parents.
 int makeFolders(const std::string& path) {
     struct stat st;
@@ -204,7 +194,7 @@ int main(int argc, char** argv) {
     if (!seedGiven) options.seed = (uint32_t)time(nullptr);
 
     std::vector<uint8_t> song;
-    if (options.songPath && !readFile(options.songPath, &song))
+    if (options.songPath && !readWholeFile(options.songPath, &song))
         return usage(std::string("cannot read the song ") + options.songPath);
     if (options.outDir) {
         struct stat st;
