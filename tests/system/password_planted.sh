@@ -4,18 +4,14 @@
 # are never loaded, not even when the real ones are missing, and a component
 # file that others may write is refused.
 set -u
-build=$1
-display=:64
-work=$(mktemp -d)
-Xvfb $display -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-export DISPLAY=$display HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$HOME" "$work/runtime" "$work/run/lib" "$work/run/ERRORLOG"
-chmod 700 "$work/runtime"
+source "$(dirname "$0")/lib.sh"
+start_display 800 600
+build=$BUILD
+work=$WORK
+mkdir -p "$work/cwd/lib" "$work/cwd/ERRORLOG"
+# Every check runs: here a failure is counted rather than ending the test.
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-for i in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 # A password is in use.
 desktop="$XDG_CONFIG_HOME/snowlark/registry/HKEY_CURRENT_USER/Control Panel/desktop"
@@ -23,12 +19,12 @@ mkdir -p "$desktop"
 printf '\x04\x00\x00\x00\x01\x00\x00\x00' >"$desktop/ScreenSaveUsePassword.value"
 
 # The planted copies, under every name a careless loader might try.
-cd "$work/run"
+cd "$work/cwd"
 for name in PASSWORD.CPL password.cpl MPR.DLL snowlark-password.so snowlark-mpr.so; do
   cp "$build/tests/planted_component.so" "$name"
   cp "$build/tests/planted_component.so" "lib/$name"
 done
-export LD_LIBRARY_PATH=$work/run:$work/run/lib
+export LD_LIBRARY_PATH=$work/cwd:$work/cwd/lib
 
 # Installs the program in a folder of its own; $2 says what its lib holds.
 install_copy() {

@@ -4,23 +4,19 @@
 # scene, a wrong one keeps the saver running, the right one ends it with exit
 # code 0; "/a" refuses a wrong old password and clears it with the right one.
 set -u
-build=$1
-display=:62
-work=$(mktemp -d)
-Xvfb $display -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-# A private home and runtime folder: the user's store and the running-saver
-# lock are never touched.
-export DISPLAY=$display HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$HOME" "$work/runtime" "$work/run"
-chmod 700 "$work/runtime"
-cd "$work/run"
+source "$(dirname "$0")/lib.sh"
+start_display 800 600
+build=$BUILD
+work=$WORK
+# lib.sh gives a private home and runtime folder: the user's store and the
+# running-saver lock are never touched.
+mkdir -p "$work/cwd"
+cd "$work/cwd"
 desktop="$XDG_CONFIG_HOME/snowlark/registry/HKEY_CURRENT_USER/Control Panel/desktop"
 password='Yuki-no-eki 7'
+# Every check runs: here a failure is counted rather than ending the test.
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-for i in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 wait_exit() {  # pid, seconds, what
   for i in $(seq $(($2 * 10))); do kill -0 $1 2>/dev/null || break; sleep 0.1; done

@@ -4,22 +4,17 @@
 # nothing, and store failures land in the error log without following a link
 # planted there.
 set -u
-build=$1
-display=:61
-work=$(mktemp -d)
-Xvfb $display -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-# A private runtime folder too: the running-saver lock lives there.
-export DISPLAY=$display HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$HOME" "$work/run" "$work/runtime"
-chmod 700 "$work/runtime"
-cd "$work/run"
+source "$(dirname "$0")/lib.sh"
+start_display 800 600
+build=$BUILD
+work=$WORK
+# lib.sh gives a private runtime folder too: the running-saver lock lives there.
+mkdir -p "$work/cwd"
+cd "$work/cwd"
 value=$XDG_CONFIG_HOME/snowlark/registry/HKEY_USERS/.Default/ScreenSaver/Snowlark/setupdata.value
+# Every check runs: here a failure is counted rather than ending the test.
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-for i in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 # Starts "snowlark /c" and waits for its dialog; sets app, win, cx, cy
 # (the dialog base units, from the window's size in dialog units).
