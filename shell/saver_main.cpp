@@ -2,6 +2,7 @@
 #include "platform/gdi.h"
 #include "platform/windowing.h"
 #include "scene/scene.h"
+#include "shell/install_xscreensaver.h"
 #include "shell/password.h"
 #include "shell/settings_dialog.h"
 #include "shell/shell.h"
@@ -42,6 +43,8 @@ int saverMain(InstanceHandle instance, const char* commandLine) {
     case ChangePassword:
         changeScreenSaverPassword(gShell.hostWindow);
         return 0;
+    case InstallXscreensaver:
+        return installXscreensaver();
     case Preview:
     case Saver:
         // Two savers started at the same moment: the one that loses the lock

@@ -8,6 +8,7 @@ enum SaverMode : int16_t {
     Preview = 1,
     Saver = 2,
     ChangePassword = 3,
+    InstallXscreensaver = 4,  // --install-xscreensaver: list the hack in ~/.xscreensaver
 };
 
 struct ShellState {

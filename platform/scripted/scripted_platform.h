@@ -42,6 +42,11 @@ struct Script {
     std::deque<WindowMessage> input;
     int timerTicks = 0;
     int64_t timeSeconds = 1000000;
+    // Files in the home folder by name; reading the unreadable ones fails,
+    // and so does every replacement when failUserFileWrite is set.
+    std::map<std::string, std::string> userFiles;
+    std::vector<std::string> unreadableUserFiles;
+    int failUserFileWrite = 0;
 };
 
 struct Record {
@@ -60,6 +65,8 @@ struct Record {
     int liveAllocations = 0;
     int saverLockClaimed = 0;
     uint64_t virtualMs = 0;
+    std::vector<std::string> printedLines;  // "out: ..." or "err: ..."
+    int userFileReplacements = 0;
 };
 
 extern Script script;

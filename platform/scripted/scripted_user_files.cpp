@@ -1,0 +1,37 @@
+// Home-folder files held in the script, so that tests set them up and read
+// back what was written.
+#include "platform/scripted/scripted_platform.h"
+#include "platform/user_files.h"
+
+#include <algorithm>
+#include <cstring>
+
+using scripted::record;
+using scripted::script;
+
+UserFileRead platReadUserFile(const char* name, char* buffer, uint32_t capacity, uint32_t* length) {
+    const auto& unreadable = script.unreadableUserFiles;
+    if (std::find(unreadable.begin(), unreadable.end(), name) != unreadable.end()) return UserFileRead_Failed;
+    auto file = script.userFiles.find(name);
+    if (file == script.userFiles.end()) return UserFileRead_Missing;
+    if (file->second.size() > capacity) return UserFileRead_Failed;
+    memcpy(buffer, file->second.data(), file->second.size());
+    *length = (uint32_t)file->second.size();
+    return UserFileRead_Ok;
+}
+
+int platReplaceUserFile(const char* name, const char* bytes, uint32_t length, const char* backup,
+                        uint32_t backupLength) {
+    if (script.failUserFileWrite) return 0;
+    if (backup) script.userFiles[std::string(name) + ".bak"] = std::string(backup, backupLength);
+    script.userFiles[name] = std::string(bytes, length);
+    ++record.userFileReplacements;
+    return 1;
+}
+
+const char* platUserFileError() { return "scripted failure"; }
+const char* platUserFilePath(const char* name) { return name; }
+
+void platPrintLine(int isError, const char* text) {
+    record.printedLines.push_back(std::string(isError ? "err: " : "out: ") + text);
+}
