@@ -19,6 +19,8 @@ constexpr SwitchEntry kSwitches[16] = {
     {"-a", ChangePassword}, {"-A", ChangePassword}, {"/a", ChangePassword}, {"/A", ChangePassword},
 };
 
+constexpr char kInstallSwitch[] = "--install-xscreensaver";
+
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 // A decimal number as the C library reads it: blanks, optional sign, digits.
@@ -45,6 +47,13 @@ int parseCommandLine(const char* commandLine) {
     gShell.hostWindow = 0;
     if (!commandLine || commandLine[0] == '\0') {
         gShell.saverMode = Configure;
+        return 0;
+    }
+    // A whole word, before the table: "--install-xscreensaver" holds "-s".
+    const char* install = strstr(commandLine, kInstallSwitch);
+    const char* after = install ? install + sizeof kInstallSwitch - 1 : nullptr;
+    if (install && (install == commandLine || isSpace(install[-1])) && (*after == '\0' || isSpace(*after))) {
+        gShell.saverMode = InstallXscreensaver;
         return 0;
     }
     for (const SwitchEntry& entry : kSwitches) {
