@@ -28,8 +28,9 @@ size_t lineEnd(const char* text, size_t length, size_t from) {
 }
 
 struct Resource {
-    size_t valueStart;  // just after the ':'
-    size_t lastLineEnd;  // end of the last physical line, before its newline
+    size_t valueStart;     // just after the ':'
+    size_t lastLineStart;  // the last physical line of the value
+    size_t lastLineEnd;    // its end, before its newline
     bool found;
 };
 
@@ -63,7 +64,7 @@ bool findPrograms(const char* text, size_t length, Resource* programs) {
             start = end + 1;
             end = lineEnd(text, length, start);
         }
-        if (isPrograms) *programs = Resource{(size_t)(colon - text) + 1, end, true};
+        if (isPrograms) *programs = Resource{(size_t)(colon - text) + 1, start, end, true};
         pos = end + 1;
     }
     return true;
@@ -188,11 +189,21 @@ XscreensaverEdit addToXscreensaverPrograms(const char* text, size_t length, char
         }
     }
 
-    // Continue the last physical line of the value with the new entry.
+    // xscreensaver ends the list with a continued line and a blank one: the
+    // entry goes on the blank line, continued into a new blank one. Otherwise
+    // the last line of the value is continued with the entry.
+    bool blankLast = programs.lastLineStart > programs.valueStart;  // not the "programs:" line
+    for (size_t i = programs.lastLineStart; i < keep; ++i) blankLast = blankLast && isBlank(text[i]);
     w.put(text, keep);
     if (!empty && !endsWithSeparator) w.put("\\n");
-    w.put("\\\n");
-    w.put(kEntryLine);
+    if (blankLast) {
+        if (!empty && !endsWithSeparator) w.put("\\\n");
+        w.put(kEntryLine);
+        w.put("\\\n");
+    } else {
+        w.put("\\\n");
+        w.put(kEntryLine);
+    }
     w.put(text + programs.lastLineEnd, length - programs.lastLineEnd);
     return finish(w, outLength);
 }

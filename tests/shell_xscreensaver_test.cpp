@@ -1,6 +1,7 @@
 #include "platform/scripted/scripted_platform.h"
 #include "shell/install_xscreensaver.h"
 #include "shell/shell.h"
+#include "shell/shell_state.h"
 #include "shell/xscreensaver_programs.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,8 @@ const std::string kWrittenHead =
     "\t\t  \"Qix (solid)\" \tqix --root --solid --segments 100\t\t    \\n\\\n"
     "\t   \"Qix (transparent)\" \tqix --root --count 4 --solid\t\t      \\\n"
     "\t\t\t\t  --transparent\t\t\t\t    \\n\\\n"
-    "  GL: \t\t\t\tsquirtorus --root\t\t\t    \\n";
+    "  GL: \t\t\t\tsquirtorus --root\t\t\t    \\n\\\n";
+// A blank line ends the list.
 const std::string kWrittenTail =
     "\n"
     "\n"
@@ -72,7 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"NoFile", "", XscreensaverAdded, kHead + kEntry + "\n"},
         EditCase{"Minimal", kHead + kEntry + "\n", XscreensaverAlreadyListed, ""},
         EditCase{"WrittenByXscreensaver", kWrittenHead + kWrittenTail, XscreensaverAdded,
-                 kWrittenHead + "\\\n" + kEntry + kWrittenTail},
+                 kWrittenHead + kEntry + "\\\n" + kWrittenTail},
+        EditCase{"BlankLastLineWithoutSeparator", "programs: maze \\\n   \nmode: one\n", XscreensaverAdded,
+                 "programs: maze \\\n   \\n\\\n" + kEntry + "\\\n\nmode: one\n"},
+        EditCase{"LastEntryNotContinued", "programs: \\\n maze\\n\\\n xflame\\n\n\nmode: one\n", XscreensaverAdded,
+                 "programs: \\\n maze\\n\\\n xflame\\n\\\n" + kEntry + "\n\nmode: one\n"},
         // Already there in every shape an entry can take.
         EditCase{"Disabled", "programs: maze --root \\n\\\n- snowlark --root \\n\\\n xflame\n",
                  XscreensaverAlreadyListed, ""},
@@ -135,6 +141,32 @@ TEST(XscreensaverPrograms, ResultLargerThanTheBufferIsRefused) {
     edit("", &result, 20);
     EXPECT_EQ(result, XscreensaverTooLarge);
 }
+
+struct SwitchCase {
+    const char* commandLine;
+    int result;
+    SaverMode mode;
+};
+
+class InstallSwitch : public testing::TestWithParam<SwitchCase> {};
+
+TEST_P(InstallSwitch, IsAWholeWordBeforeTheClassicSwitches) {
+    scripted::reset();
+    gShell = ShellState{};
+    const SwitchCase& c = GetParam();
+    ASSERT_EQ(parseCommandLine(c.commandLine), c.result);
+    if (c.result == 0) {
+        EXPECT_EQ(gShell.saverMode, c.mode);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, InstallSwitch,
+                         testing::Values(SwitchCase{"--install-xscreensaver", 0, InstallXscreensaver},
+                                         SwitchCase{"/s --install-xscreensaver", 0, InstallXscreensaver},
+                                         SwitchCase{"--install-xscreensaver /c", 0, InstallXscreensaver},
+                                         SwitchCase{"--install-xscreensavers", 1, Configure},
+                                         SwitchCase{"x--install-xscreensaver", 1, Configure},
+                                         SwitchCase{"--install-xscreensaver-s", 0, Saver}));
 
 // The whole switch, from the command line to the file and the exit code.
 struct InstallCase {
