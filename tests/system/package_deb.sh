@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The Debian package made from the install rules: lintian finds no error, the
+# desktop entries validate, the control fields name what the program needs at
+# run time, it holds exactly what `cmake --install --prefix /usr` installs,
+# and unpacked into a bare folder the programs there find their password
+# components through the links the hosts start them by.
+set -u
+source "$(dirname "$0")/lib.sh"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# 1. The package, from this build.
+mkdir -p "$WORK/pkg"
+(cd "$BUILD" && cpack -B "$WORK/pkg" >"$WORK/cpack.log" 2>&1) || { cat "$WORK/cpack.log"; exit 1; }
+deb=$(ls "$WORK"/pkg/snowlark_*.deb)
+[ "$(basename "$deb")" = "snowlark_1.01-1_$(dpkg --print-architecture).deb" ] || fail "package named $(basename "$deb")"
+
+# 2. lintian: no errors. Its warnings are printed for the record.
+lintian "$deb" >"$WORK/lintian.log" 2>&1
+grep -v "running with root privileges" "$WORK/lintian.log"
+grep -q "^E:" "$WORK/lintian.log" && fail "lintian reports errors"
+
+# 3. Control fields.
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Version)" = 1.01-1 ] || fail "version $(field Version)"
+for need in timgm6mb-soundfont fonts-ipafont-gothic fonts-ipafont-mincho libsdl2-2.0-0 libfluidsynth3 libgtk-3-0 libcrypt1; do
+  field Depends | tr ',' '\n' | grep -q "^ *$need\b" || fail "Depends lacks $need: $(field Depends)"
+done
+for host in xscreensaver xsecurelock; do
+  field Depends | grep -q "$host" && fail "Depends names the host $host"
+  field Recommends | grep -q "$host" || field Suggests | grep -q "$host" || fail "neither Recommends nor Suggests names $host"
+done
+
+# 4. The same files as the install rules put under /usr.
+DESTDIR="$WORK/destdir" cmake --install "$BUILD" --prefix /usr >/dev/null || fail "cmake --install failed"
+listing() { (cd "$1" && find . -mindepth 1 \( -type l -printf '%p -> %l\n' \) -o \( ! -type l -printf '%p %y\n' \) | sort); }
+mkdir -p "$WORK/root"
+dpkg-deb -x "$deb" "$WORK/root"
+diff <(listing "$WORK/destdir") <(listing "$WORK/root") || fail "the package and cmake --install differ"
+
+# 5. Every file where the hosts look for it.
+expected=(
+  "usr/bin/snowlark-record f"
+  "usr/bin/snowlark -> ../libexec/snowlark/snowlark"
+  "usr/libexec/snowlark/snowlark f"
+  "usr/libexec/snowlark/lib/snowlark-password.so f"
+  "usr/libexec/snowlark/lib/snowlark-mpr.so f"
+  "usr/libexec/xscreensaver/snowlark -> ../snowlark/snowlark"
+  "usr/libexec/xsecurelock/saver_snowlark f"
+  "usr/share/xscreensaver/config/snowlark.xml f"
+  "usr/share/applications/screensavers/snowlark.desktop f"
+  "usr/share/applications/snowlark.desktop f"
+  "usr/share/icons/hicolor/16x16/apps/snowlark.png f"
+  "usr/share/icons/hicolor/32x32/apps/snowlark.png f"
+  "usr/share/icons/hicolor/64x64/apps/snowlark.png f"
+  "usr/share/man/man6/snowlark.6.gz f"
+  "usr/share/man/man1/snowlark-record.1.gz f"
+  "usr/share/doc/snowlark/copyright f"
+  "usr/share/doc/snowlark/changelog.Debian.gz f"
+)
+for want in "${expected[@]}"; do
+  listing "$WORK/root" | grep -qxF "./$want" || fail "missing: $want"
+done
+for size in 16 32 64; do
+  identify -format '%wx%h' "$WORK/root/usr/share/icons/hicolor/${size}x$size/apps/snowlark.png" | grep -qx "${size}x$size" \
+    || fail "the ${size}x$size icon has another size"
+done
+[ -x "$WORK/root/usr/libexec/xsecurelock/saver_snowlark" ] || fail "the xsecurelock script is not executable"
+
+# 6. The hosts' files: both desktop entries validate, the hack entry runs
+#    the hack with --root, the xscreensaver entry parses and has the switches.
+for entry in applications/snowlark.desktop applications/screensavers/snowlark.desktop; do
+  desktop-file-validate "$WORK/root/usr/share/$entry" || fail "$entry does not validate"
+done
+grep -qx "Exec=/usr/libexec/xscreensaver/snowlark --root" "$WORK/root/usr/share/applications/screensavers/snowlark.desktop" \
+  || fail "the screensaver entry does not run the hack with --root"
+grep -qx "Exec=snowlark /c" "$WORK/root/usr/share/applications/snowlark.desktop" || fail "the settings entry does not run /c"
+grep -q '^exec /usr/libexec/xscreensaver/snowlark --root' "$WORK/root/usr/libexec/xsecurelock/saver_snowlark" \
+  || fail "the xsecurelock script does not run the hack"
+python3 - "$WORK/root/usr/share/xscreensaver/config/snowlark.xml" <<'PY' || fail "snowlark.xml"
+import sys, xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+assert root.tag == 'screensaver' and root.get('name') == 'snowlark', root.attrib
+assert [c.get('arg') for c in root.iter('command')] == ['--root']
+args = sorted(o.get('arg-set') for o in root.iter('option') if o.get('arg-set'))
+assert args == sorted(['--characters', '--no-characters', '--background 0', '--background 1', '--background 2',
+                       '--music', '--no-music']), args
+assert root.find('_description').text.strip()
+PY
+for page in man6/snowlark.6.gz man1/snowlark-record.1.gz; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$WORK/root/usr/share/man/$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "$page: $warnings"
+done
+
+# 7. Unpacked in a bare folder, started through each link: the password
+#    change's component is found beside the real program.
+start_display 800 600
+for start in usr/bin/snowlark usr/libexec/xscreensaver/snowlark; do
+  rm -rf "$XDG_CONFIG_HOME/snowlark"
+  "$WORK/root/$start" /a & app=$!; PIDS+=($app)
+  wait_window "パスワードの変更" >/dev/null || fail "$start /a: no password dialog from the unpacked component"
+  kill -TERM $app
+  exited_within 5 $app || fail "$start /a outlived SIGTERM"
+done
+
+[ $failures = 0 ] || exit 1
+echo "ok"
