@@ -1,0 +1,16 @@
+// The recorder writes only the outputs it is given: it neither reads nor
+// replaces files in the home folder, and its lines go to the terminal.
+#include "platform/user_files.h"
+
+#include <cstdio>
+
+UserFileRead platReadUserFile(const char*, char*, uint32_t, uint32_t*) { return UserFileRead_Failed; }
+int platReplaceUserFile(const char*, const char*, uint32_t, const char*, uint32_t) { return 0; }
+const char* platUserFileError() { return "the recorder keeps no files in the home folder"; }
+const char* platUserFilePath(const char* name) { return name; }
+
+void platPrintLine(int isError, const char* text) {
+    FILE* stream = isError ? stderr : stdout;
+    fputs(text, stream);
+    fputc('\n', stream);
+}
