@@ -92,6 +92,18 @@ int compose(SoftwarePresenter* presenter, pixman_image_t* frame, int width, int 
 
 }  // namespace
 
+int convertFrameTo32(const uint16_t* bits, int stridePixels, int width, int height, void* out, int outPitch) {
+    pixman_image_t* frame = frameImage(bits, stridePixels, width, height);
+    pixman_image_t* target =
+        outPitch % 4 == 0 ? pixman_image_create_bits_no_clear(PIXMAN_x8r8g8b8, width, height, (uint32_t*)out, outPitch)
+                          : nullptr;
+    if (frame && target)
+        pixman_image_composite32(PIXMAN_OP_SRC, frame, nullptr, target, 0, 0, 0, 0, 0, 0, width, height);
+    if (frame) pixman_image_unref(frame);
+    if (target) pixman_image_unref(target);
+    return frame && target;
+}
+
 int softwareSurfaceUsable(SDL_Window* window) { return windowSurface(window) != nullptr; }
 
 int softwarePresent(SoftwarePresenter* presenter, SDL_Window* window, const uint16_t* bits, int stridePixels,

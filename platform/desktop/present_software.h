@@ -21,6 +21,10 @@ int softwareSurfaceUsable(SDL_Window* window);
 // stridePixels) in `area` of the window, black around it. 1 ok.
 int softwarePresent(SoftwarePresenter* presenter, SDL_Window* window, const uint16_t* bits, int stridePixels,
                     int width, int height, PresentRect area);
+// Converts a bottom-up 16-bit 5-5-5 picture to top-down 32-bit x8r8g8b8 with
+// the same widening of 5-bit values as the window-surface path, so that both
+// paths show the same colours. 1 ok.
+int convertFrameTo32(const uint16_t* bits, int stridePixels, int width, int height, void* out, int outPitch);
 // Fills the whole window black.
 int softwareClear(SoftwarePresenter* presenter, SDL_Window* window);
 void softwareRelease(SoftwarePresenter* presenter);

@@ -75,11 +75,13 @@ void logFirstFrame(const WindowPresenter* presenter) {
             (long)now.tv_sec, (long)now.tv_usec);
 }
 
+// The texture holds 32-bit pixels converted as the window-surface path
+// converts them: SDL's own 5-5-5 conversion widens 5-bit values differently.
 int uploadTexture(WindowPresenter* presenter, const uint16_t* bits, int stridePixels, int width, int height) {
     if (!presenter->texture || presenter->textureWidth != width || presenter->textureHeight != height) {
         if (presenter->texture) SDL_DestroyTexture(presenter->texture);
-        presenter->texture =
-            SDL_CreateTexture(presenter->renderer, SDL_PIXELFORMAT_RGB555, SDL_TEXTUREACCESS_STREAMING, width, height);
+        presenter->texture = SDL_CreateTexture(presenter->renderer, SDL_PIXELFORMAT_XRGB8888,
+                                               SDL_TEXTUREACCESS_STREAMING, width, height);
         if (!presenter->texture) return 0;
         presenter->textureWidth = width;
         presenter->textureHeight = height;
@@ -87,12 +89,9 @@ int uploadTexture(WindowPresenter* presenter, const uint16_t* bits, int stridePi
     void* pixels;
     int pitch;
     if (SDL_LockTexture(presenter->texture, nullptr, &pixels, &pitch) != 0) return 0;
-    // Rows go up top-down instead of flipping at render time.
-    for (int row = 0; row < height; ++row)
-        memcpy((uint8_t*)pixels + (size_t)row * (size_t)pitch,
-               bits + (size_t)(height - 1 - row) * (size_t)stridePixels, (size_t)width * 2);
+    int ok = convertFrameTo32(bits, stridePixels, width, height, pixels, pitch);
     SDL_UnlockTexture(presenter->texture);
-    return 1;
+    return ok;
 }
 
 }  // namespace
