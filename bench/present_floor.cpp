@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/resource.h>
 #include <sys/time.h>
 
 namespace {
@@ -108,8 +109,12 @@ int main(int argc, char** argv) {
         if (shown == 0 && getenv("SNOWLARK_PRESENT_LOG")) {
             struct timeval now;
             gettimeofday(&now, nullptr);
-            fprintf(stderr, "present_floor: first frame shown (software) at %ld.%06ld\n", (long)now.tv_sec,
-                    (long)now.tv_usec);
+            struct rusage usage;
+            getrusage(RUSAGE_SELF, &usage);
+            long cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000L +
+                         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000L;
+            fprintf(stderr, "present_floor: first frame shown (software) after %ld ms of CPU at %ld.%06ld\n", cpuMs,
+                    (long)now.tv_sec, (long)now.tv_usec);
         }
         due += kPeriodMs;
         Uint32 now = SDL_GetTicks();

@@ -78,7 +78,8 @@ stop_display() {
 status_kb() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/status"; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-# run_once COMMAND...: sets STARTUP (ms), CPU (% of a core), HWM (MB),
+# run_once COMMAND...: sets STARTUP (ms), STARTCPU (ms of processor time
+# until then, which a busy machine does not inflate), CPU (% of a core), HWM (MB),
 # GROWTH (kB of resident memory from the first sample to the last).
 run_once() {
   local log=$work/present.log t0 t1 pid c0 c1 r0 r1 start
@@ -96,6 +97,7 @@ run_once() {
     exit 1
   fi
   STARTUP=$(awk -v a="$t0" -v b="$t1" 'BEGIN{printf "%.0f", (b - a) * 1000}')
+  STARTCPU=$(sed -n 's/.*first frame shown.* after \([0-9]*\) ms of CPU.*/\1/p' "$log" | head -n 1)
   sleep 2  # past start-up
   c0=$(cpu_ticks "$pid")
   r0=$(status_kb "$pid" VmRSS)
@@ -119,16 +121,18 @@ run_once() {
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR] = $1} END{print a[int((NR + 1) / 2)]}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN{if (b > 0) printf "%.2f", a / b; else print "-"}'; }
 
-# measure NAME COMMAND...: RUNS runs; medians in M_STARTUP M_CPU M_HWM M_GROWTH.
+# measure NAME COMMAND...: RUNS runs; medians in M_STARTUP M_STARTCPU M_CPU
+# M_HWM M_GROWTH.
 measure() {
-  local name=$1 s=() c=() h=() g=()
+  local name=$1 s=() u=() c=() h=() g=()
   shift
   for _ in $(seq "$runs"); do
     run_once "$@"
-    s+=("$STARTUP") c+=("$CPU") h+=("$HWM") g+=("$GROWTH")
+    s+=("$STARTUP") u+=("$STARTCPU") c+=("$CPU") h+=("$HWM") g+=("$GROWTH")
   done
-  M_STARTUP=$(median "${s[@]}") M_CPU=$(median "${c[@]}") M_HWM=$(median "${h[@]}") M_GROWTH=$(median "${g[@]}")
-  echo "  $name: first present ms ${s[*]}; CPU % ${c[*]}; VmHWM MB ${h[*]}; growth kB ${g[*]}" >&2
+  M_STARTUP=$(median "${s[@]}") M_STARTCPU=$(median "${u[@]}") M_CPU=$(median "${c[@]}")
+  M_HWM=$(median "${h[@]}") M_GROWTH=$(median "${g[@]}")
+  echo "  $name: first present ms ${s[*]}; its CPU ms ${u[*]}; CPU % ${c[*]}; VmHWM MB ${h[*]}; growth kB ${g[*]}" >&2
 }
 
 # The floor shows the frames the saver shows: 100 frames from the recorder.
@@ -142,11 +146,11 @@ for size in $sizes; do
   start_display "$size"
   store_settings 0
   measure "saver $size" "${present[@]}" "$saver" /s
-  saver_figures=("$M_STARTUP" "$M_CPU" "$M_HWM" "$M_GROWTH")
+  saver_figures=("$M_STARTUP" "$M_STARTCPU" "$M_CPU" "$M_HWM" "$M_GROWTH")
   measure "floor $size" "$floor" "$work/frames"
-  floor_figures=("$M_STARTUP" "$M_CPU" "$M_HWM" "$M_GROWTH")
-  labels=("first present, ms" "CPU, % of a core" "VmHWM, MB" "resident growth, kB")
-  for i in 0 1 2 3; do
+  floor_figures=("$M_STARTUP" "$M_STARTCPU" "$M_CPU" "$M_HWM" "$M_GROWTH")
+  labels=("first present, ms" "CPU until then, ms" "CPU, % of a core" "VmHWM, MB" "resident growth, kB")
+  for i in 0 1 2 3 4; do
     printf '%-10s %-24s %10s %10s %7s\n' "$size" "${labels[$i]}" "${saver_figures[$i]}" "${floor_figures[$i]}" \
       "$(ratio "${saver_figures[$i]}" "${floor_figures[$i]}")"
   done

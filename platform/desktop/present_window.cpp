@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/resource.h>
 #include <sys/time.h>
 
 namespace {
@@ -71,8 +72,14 @@ void logFirstFrame(const WindowPresenter* presenter) {
     if (!getenv("SNOWLARK_PRESENT_LOG")) return;
     struct timeval now;
     gettimeofday(&now, nullptr);
-    fprintf(stderr, "snowlark: first frame shown (%s) at %ld.%06ld\n", presenter->software ? "software" : "gl",
-            (long)now.tv_sec, (long)now.tv_usec);
+    // The processor time spent so far tells start-up cost apart from waiting
+    // on a busy machine.
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    long cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000L +
+                 (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000L;
+    fprintf(stderr, "snowlark: first frame shown (%s) after %ld ms of CPU at %ld.%06ld\n",
+            presenter->software ? "software" : "gl", cpuMs, (long)now.tv_sec, (long)now.tv_usec);
 }
 
 // The texture holds 32-bit pixels converted as the window-surface path
