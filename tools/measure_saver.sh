@@ -13,7 +13,8 @@
 # Usage: tools/measure_saver.sh BUILD_DIR [SECONDS] [RUNS]
 # Environment: SIZES ("640x480 1920x1080"), SAVER (another saver binary to
 # measure, e.g. an older build), PRESENT (gl or software: force a path),
-# MUSIC (1: also measure the music, the default; 0: skip it),
+# MUSIC (1: also measure the music, the default; 0: skip it), MUSIC_SIZE
+# (display for the music, 640x480; SIZES="" measures only the music),
 # SAMPLE (seconds between resident-memory samples, default 5).
 set -u
 build=$(cd "$1" && pwd)
@@ -169,7 +170,7 @@ pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=no \
 pulse=$!
 for _ in $(seq 50); do [ -S "$XDG_RUNTIME_DIR/pulse/native" ] && break; sleep 0.1; done
 [ -S "$XDG_RUNTIME_DIR/pulse/native" ] || { echo "music: PulseAudio did not start"; exit 0; }
-size=${sizes%% *}
+size=${MUSIC_SIZE:-640x480}
 start_display "$size"
 store_settings 1
 measure "saver $size, music on" "${present[@]}" "$saver" /s
