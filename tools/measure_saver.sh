@@ -20,7 +20,7 @@ set -u
 build=$(cd "$1" && pwd)
 seconds=${2:-20}
 runs=${3:-3}
-sizes=${SIZES:-640x480 1920x1080}
+sizes=${SIZES-640x480 1920x1080}
 saver=${SAVER:-$build/snowlark}
 floor=$build/bench/present_floor
 sample=${SAMPLE:-5}
