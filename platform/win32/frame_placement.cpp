@@ -32,6 +32,7 @@ void clientToFrame(const FramePlacement& p, int frameWidth, int frameHeight, int
 
 void frameToClient(const FramePlacement& p, int frameWidth, int frameHeight, int frameX, int frameY, int* clientX,
                    int* clientY) {
-    *clientX = p.x + (int)(((int64_t)frameX * 2 + 1) * p.width / (2 * (int64_t)frameWidth));
-    *clientY = p.y + (int)(((int64_t)frameY * 2 + 1) * p.height / (2 * (int64_t)frameHeight));
+    // The first client pixel that maps back to this frame pixel.
+    *clientX = p.x + (int)(((int64_t)frameX * p.width + frameWidth - 1) / frameWidth);
+    *clientY = p.y + (int)(((int64_t)frameY * p.height + frameHeight - 1) / frameHeight);
 }

@@ -16,6 +16,6 @@ FramePlacement placeFrame(int monitorX, int monitorY, int monitorWidth, int moni
 // Client coordinates to frame coordinates, held inside the frame.
 void clientToFrame(const FramePlacement& placement, int frameWidth, int frameHeight, int clientX, int clientY,
                    int* frameX, int* frameY);
-// Frame coordinates to the client point at the centre of that frame pixel.
+// Frame coordinates to the first client point that shows that frame pixel.
 void frameToClient(const FramePlacement& placement, int frameWidth, int frameHeight, int frameX, int frameY,
                    int* clientX, int* clientY);

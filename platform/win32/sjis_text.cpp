@@ -9,9 +9,10 @@ constexpr UINT kShiftJis = 932;
 wchar_t* sjisToWide(const char* sjis, wchar_t* wide, int capacity) {
     if (capacity <= 0) return wide;
     wide[0] = 0;
-    if (!sjis) return wide;
+    if (!sjis || capacity == 1) return wide;
     if (MultiByteToWideChar(kShiftJis, 0, sjis, -1, wide, capacity) == 0) {
-        // Too long for the buffer: keep the whole characters that fit.
+        // Too long for the buffer: keep the whole characters that fit. (A
+        // length of 0 would ask for the size needed instead of converting.)
         int length = 0;
         while (sjis[length]) ++length;
         int written = 0;
