@@ -81,6 +81,15 @@ unit_tests() {
   return $status
 }
 
+# The saver carries its runtime: it imports the system's own DLLs only.
+system_dlls_only() {
+  local dlls other
+  dlls=$(x86_64-w64-mingw32-objdump -p "$SCR" | awk '/DLL Name:/ { print toupper($3) }' | sort -u)
+  [ -n "$dlls" ] || { echo "no imports read"; return 1; }
+  other=$(grep -vxE 'ADVAPI32.DLL|COMCTL32.DLL|GDI32.DLL|KERNEL32.DLL|MSVCRT.DLL|USER32.DLL|WINMM.DLL' <<<"$dlls")
+  [ -z "$other" ] || { echo "imports $other"; return 1; }
+}
+
 # The saver covers the 16:9 screen: the frame scaled to 960 x 720 in the
 # middle, black bars left and right. A second start ends at once; a key ends
 # the first with exit code 0.
@@ -201,8 +210,14 @@ mkdir -p "$SHOTS"
 rm -rf "$WINEPREFIX"
 start_display 1280 720
 wineboot -i >>"$WINELOG" 2>&1
+# The dialog's Japanese face is not in a fresh prefix: draw it with the
+# system's IPA Gothic, so that the screenshots can be read.
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"%s"="IPAPGothic"\r\n' \
+  'ＭＳ Ｐゴシック' | iconv -f UTF-8 -t UTF-16 >"$WORK/fonts.reg"
+wine regedit /S "$WORK/fonts.reg" >>"$WINELOG" 2>&1
 wineserver -w
 
+check system_dlls_only
 check unit_tests
 check saver_fullscreen
 check settings_dialog
