@@ -33,6 +33,7 @@ check() {
     FAILED=1
     wineserver -k 2>/dev/null
     wineserver -w
+    wineserver -p
   fi
 }
 
@@ -216,6 +217,8 @@ printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software
   'ＭＳ Ｐゴシック' | iconv -f UTF-8 -t UTF-16 >"$WORK/fonts.reg"
 wine regedit /S "$WORK/fonts.reg" >>"$WINELOG" 2>&1
 wineserver -w
+# One server for the whole run rather than one per program started.
+wineserver -p
 
 check system_dlls_only
 check unit_tests
