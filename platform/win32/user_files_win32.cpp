@@ -1,0 +1,16 @@
+// There is no xscreensaver on Windows, so there is no dot-file of its to
+// edit: reading and replacing home-folder files is refused with a reason.
+#include "platform/user_files.h"
+
+#include <cstdio>
+
+UserFileRead platReadUserFile(const char*, char*, uint32_t, uint32_t*) { return UserFileRead_Failed; }
+int platReplaceUserFile(const char*, const char*, uint32_t, const char*, uint32_t) { return 0; }
+const char* platUserFileError() { return "xscreensaver does not run on Windows"; }
+const char* platUserFilePath(const char* name) { return name; }
+
+void platPrintLine(int isError, const char* text) {
+    FILE* stream = isError ? stderr : stdout;
+    fputs(text, stream);
+    fputc('\n', stream);
+}
