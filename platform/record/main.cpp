@@ -10,8 +10,8 @@
 // written then), 1 for any other failure.
 #include "music/midi_sequencer.h"
 #include "music/scene_music.h"
+#include "platform/common/fluid_gm_synth.h"
 #include "platform/common/read_file.h"
-#include "platform/desktop/fluid_gm_synth.h"
 #include "platform/gdi.h"
 #include "platform/record/record_outputs.h"
 #include "platform/record/record_platform.h"

@@ -3,7 +3,7 @@
 // and a presented frame is the back buffer itself, kept for the outputs.
 // There is no cursor, no display mode, no input and no message queue.
 #include "platform/common/memory_gdi.h"
-#include "platform/desktop/sjis.h"
+#include "platform/common/sjis.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/library.h"
