@@ -8,11 +8,8 @@
 #include "platform/windowing.h"
 #include "render/bitmap_resource.h"
 #include "render/sjis_texts.h"
-#include "scene/scene_state.h"
 
 #include <cstring>
-
-CharacterSheet* gCharacterSheet;
 
 namespace {
 
@@ -99,16 +96,15 @@ void destroyCharacterSheet(CharacterSheet** slot) {
     *slot = nullptr;
 }
 
-int loadCharacterSheet(InstanceHandle instance) {
-    (void)instance;  // resources are looked up in the program itself
-    destroyCharacterSheet(&gCharacterSheet);
-    gCharacterSheet = (CharacterSheet*)platAllocate(sizeof(CharacterSheet));
-    if (!gCharacterSheet) {
+int loadCharacterSheet(CharacterSheet** slot, Surface* picture, Surface* mask) {
+    destroyCharacterSheet(slot);
+    *slot = (CharacterSheet*)platAllocate(sizeof(CharacterSheet));
+    if (!*slot) {
         platMessageBox(0, TEXT_BRD_LOAD_FAILED, CAPTION_BRD_LOAD);
         return 0;
     }
-    memset(gCharacterSheet, 0, sizeof *gCharacterSheet);
-    CharacterSheet& sheet = *gCharacterSheet;
+    memset(*slot, 0, sizeof **slot);
+    CharacterSheet& sheet = **slot;
 
     const uint8_t* block = nullptr;
     uint32_t size = 0;
@@ -117,16 +113,14 @@ int loadCharacterSheet(InstanceHandle instance) {
     if (!readSheetTables(&sheet, block)) return refuse();
 
     BitmapInfoHeader h = readPictureHeader(sheet.picture);
-    Surface& picture = sceneSurface(SheetSurface);
-    Surface& mask = sceneSurface(SheetMask);
     // createSurface shows its own message when it fails.
-    if (!createSurface(&picture, 16, h.biWidth, h.biHeight)) return 0;
-    if (!createSurface(&mask, 16, h.biWidth, h.biHeight)) return 0;
-    if (!drawPicture(sheet.picture, (uint32_t)sheetPictureSize(sheet), picture)) return refuse();
+    if (!createSurface(picture, 16, h.biWidth, h.biHeight)) return 0;
+    if (!createSurface(mask, 16, h.biWidth, h.biHeight)) return 0;
+    if (!drawPicture(sheet.picture, (uint32_t)sheetPictureSize(sheet), *picture)) return refuse();
     platFree(sheet.picture);
     sheet.picture = nullptr;
 
-    buildSheetMask(surfaceBits(mask), surfaceBits(picture),
-                   (uint32_t)surfaceWidth(mask) * (uint32_t)surfaceHeight(mask));
+    buildSheetMask(surfaceBits(*mask), surfaceBits(*picture),
+                   (uint32_t)surfaceWidth(*mask) * (uint32_t)surfaceHeight(*mask));
     return 1;
 }

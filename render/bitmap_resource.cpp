@@ -160,8 +160,7 @@ int drawBmpFile(const uint8_t* data, uint32_t size, uint16_t* dstBits, int32_t d
     return 1;
 }
 
-void drawBitmapResource(InstanceHandle instance, DcHandle dc, int32_t x, int32_t y, int32_t id) {
-    (void)instance;  // resources are compiled into this program
+void drawBitmapResource(DcHandle dc, int32_t x, int32_t y, int32_t id) {
     const uint8_t* data = nullptr;
     uint32_t size = 0;
     if (!platFindResource(ResourceBitmap, id, &data, &size)) return;  // a missing picture draws nothing

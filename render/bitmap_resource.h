@@ -3,10 +3,10 @@
 #include "platform/handles.h"
 #include <cstdint>
 
-// Draws bitmap resource `id` whole, at its own size, into the surface selected
-// into dc with its top-left corner at (x, y). A missing or damaged resource
-// draws what it can and nothing else.
-void drawBitmapResource(InstanceHandle instance, DcHandle dc, int32_t x, int32_t y, int32_t id);
+// Draws bitmap resource `id` (compiled into the program) whole, at its own
+// size, into the surface selected into dc with its top-left corner at (x, y).
+// A missing or damaged resource draws what it can and nothing else.
+void drawBitmapResource(DcHandle dc, int32_t x, int32_t y, int32_t id);
 
 // The same from a BMP file held in memory into a bottom-up 16-bit pixel array
 // of dstWidth x dstHeight. Returns 1 when the whole picture was decoded, 0 when

@@ -34,7 +34,7 @@ void paintPreview(WindowHandle window) {
             DibImage image{nullptr, &header, &header, nullptr, bits};
             probePixelFormat(dc, &image, 16);
         }
-        drawBitmapResource(gShell.instance, dc, 0, 0, kPreviewId);
+        drawBitmapResource(dc, 0, 0, kPreviewId);
         platStretchToWindow(gShell.windowDc, dc, kPreviewWidth, kPreviewHeight, gShell.previewSize[0],
                             gShell.previewSize[1]);
         platSelectBitmap(dc, previous);

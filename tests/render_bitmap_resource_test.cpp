@@ -289,8 +289,8 @@ TEST_F(BmpDecoderTest, DrawBitmapResourceDrawsIntoTheSurfaceOfTheContext) {
     scripted::script.hiddenResources.push_back({ResourceBitmap, 778});
     Surface surface = {};
     ASSERT_EQ(1, createSurface(&surface, 16, 6, 3));
-    drawBitmapResource(0, surface.dc, 1, 1, 777);
-    drawBitmapResource(0, surface.dc, 0, 0, 778);
+    drawBitmapResource(surface.dc, 1, 1, 777);
+    drawBitmapResource(surface.dc, 0, 0, 778);
     auto pixel = [&surface](int x, int row) { return surfaceBits(surface)[(2 - row) * 8 + x]; };
     auto grey = [](int i) { return (uint16_t)packColor(i * 8, i * 8, i * 8); };
     for (int x = 0; x < 8; ++x) EXPECT_EQ(0, pixel(x, 0));
