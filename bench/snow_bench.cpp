@@ -77,7 +77,8 @@ void BM_MoveAndDrawFullPool(benchmark::State& state) {
     for (auto _ : state) {
         gBenchScene.flakes = gFullPool;  // the same 384 flakes every time
         moveFlakes(gBenchScene.flakes, gBenchScene.wind);
-        drawFlakes(gBenchScene.backBuffer, gBenchScene.groundStrip, gBenchScene.flakes, gBenchScene.flakeSprites, 1);
+        drawFlakes(gBenchScene.backBuffer, gBenchScene.groundStrip, gBenchScene.flakes, gBenchScene.flakeSprites,
+                   gBenchScene.pixelFormat, 1);
     }
 }
 

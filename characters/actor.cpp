@@ -119,7 +119,7 @@ void stepActor(Actor* actor, const Act* script, const CharacterSheet& sheet, con
         const ClipRect screen = {0, 0, kScreenWidth, kScreenHeight};
         const ClipRect stripClip = {0, 0, kScreenWidth, kGroundRows};
         blitKeyed(surfaceBits(dst), surfaceWidth(dst), surfaceHeight(dst), drawX, drawY, &screen,
-                  (int32_t)packColor(0, 0, 0), 1, surfaceBits(src), surfaceWidth(src), surfaceHeight(src), f.left,
+                  (int32_t)packColor(canvas.format, 0, 0, 0), 1, surfaceBits(src), surfaceWidth(src), surfaceHeight(src), f.left,
                   f.top, f.width, f.height, 1);
         blitAndMask(surfaceBits(strip), surfaceWidth(strip), surfaceHeight(strip), drawX, drawY - kGroundTop,
                     &stripClip, -1, 1, surfaceBits(cut), surfaceWidth(cut), surfaceHeight(cut), f.left, f.top,

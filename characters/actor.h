@@ -45,6 +45,7 @@ struct ActorCanvas {
     Surface* ground;      // the settled snow, cut by the shapes
     const Surface* sheet; // the character sheet's picture
     const Surface* mask;  // white where the sheet is transparent
+    PixelFormat format;   // the layout of all four
 };
 
 void resetActor(Actor* actor);

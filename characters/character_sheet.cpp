@@ -30,7 +30,7 @@ void putUint32(uint8_t* p, uint32_t v) {
 
 // The decoder reads BMP files: put a file header in front of the packed
 // picture, pointing at the pixel data behind the colour table.
-int drawPicture(const uint8_t* picture, uint32_t pictureSize, Surface& target) {
+int drawPicture(const uint8_t* picture, uint32_t pictureSize, Surface& target, const PixelFormat& format) {
     BitmapInfoHeader h = readPictureHeader(picture);
     uint32_t pixelOffset = kFileHeaderBytes + 40 + 4 * sheetColorEntryCount(h);
     uint32_t fileSize = kFileHeaderBytes + pictureSize;
@@ -42,7 +42,7 @@ int drawPicture(const uint8_t* picture, uint32_t pictureSize, Surface& target) {
     putUint32(file + 2, fileSize);
     putUint32(file + 10, pixelOffset);
     memcpy(file + kFileHeaderBytes, picture, pictureSize);
-    int drawn = drawBmpFile(file, fileSize, surfaceBits(target), surfaceWidth(target), surfaceHeight(target), 0, 0);
+    int drawn = drawBmpFile(format, file, fileSize, surfaceBits(target), surfaceWidth(target), surfaceHeight(target), 0, 0);
     platFree(file);
     return drawn;
 }
@@ -96,7 +96,7 @@ void destroyCharacterSheet(CharacterSheet** slot) {
     *slot = nullptr;
 }
 
-int loadCharacterSheet(CharacterSheet** slot, Surface* picture, Surface* mask) {
+int loadCharacterSheet(CharacterSheet** slot, Surface* picture, Surface* mask, const PixelFormat& format) {
     destroyCharacterSheet(slot);
     *slot = (CharacterSheet*)platAllocate(sizeof(CharacterSheet));
     if (!*slot) {
@@ -116,11 +116,11 @@ int loadCharacterSheet(CharacterSheet** slot, Surface* picture, Surface* mask) {
     // createSurface shows its own message when it fails.
     if (!createSurface(picture, 16, h.biWidth, h.biHeight)) return 0;
     if (!createSurface(mask, 16, h.biWidth, h.biHeight)) return 0;
-    if (!drawPicture(sheet.picture, (uint32_t)sheetPictureSize(sheet), *picture)) return refuse();
+    if (!drawPicture(sheet.picture, (uint32_t)sheetPictureSize(sheet), *picture, format)) return refuse();
     platFree(sheet.picture);
     sheet.picture = nullptr;
 
-    buildSheetMask(surfaceBits(*mask), surfaceBits(*picture),
+    buildSheetMask(format, surfaceBits(*mask), surfaceBits(*picture),
                    (uint32_t)surfaceWidth(*mask) * (uint32_t)surfaceHeight(*mask));
     return 1;
 }

@@ -42,10 +42,10 @@ inline int32_t sheetFrameListLength(const CharacterSheet& s) { return s.header[S
 inline int32_t sheetPictureSize(const CharacterSheet& s) { return s.header[SheetPictureSize]; }
 
 // Reads RCDATA 300 into a sheet made in *slot (one already there is freed
-// first) and makes and fills the sheet's picture and its mask. 1 ok, 0 failed
+// first) and makes and fills the sheet's picture and its mask in `format`. 1 ok, 0 failed
 // (a message box has been shown unless the resource is missing); what was made
 // stays in place for the teardown.
-int loadCharacterSheet(CharacterSheet** slot, Surface* picture, Surface* mask);
+int loadCharacterSheet(CharacterSheet** slot, Surface* picture, Surface* mask, const PixelFormat& format);
 
 // Copies a block that checkSheetBlock accepted into the sheet's own tables.
 // 1 ok, 0 when a table cannot be allocated (the tables made so far stay).

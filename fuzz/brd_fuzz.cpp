@@ -22,9 +22,9 @@ constexpr int kFrames = 24;
 Surface gBack, gStrip, gSheetPicture, gSheetMask;
 CharacterSheet* gSheet;
 Actor gActors[2];
+const PixelFormat kFormat = pixelFormatFromMasks(0x7C00, 0x03E0, 0x001F);
 
 int prepare() {
-    setPixelFormatMasks(0x7C00, 0x03E0, 0x001F);
     createSurface(&gBack, 16, 640, 480);
     createSurface(&gStrip, 16, 640, 30);
     return 1;
@@ -42,10 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     scripted::script.replacedResources.erase(key);
     scripted::script.replacedResources.emplace(key, std::vector<uint8_t>(data, data + size));
 
-    if (loadCharacterSheet(&gSheet, &gSheetPicture, &gSheetMask)) {
+    if (loadCharacterSheet(&gSheet, &gSheetPicture, &gSheetMask, kFormat)) {
         resetActor(&gActors[0]);
         resetActor(&gActors[1]);
-        const ActorCanvas canvas = {&gBack, &gStrip, &gSheetPicture, &gSheetMask};
+        const ActorCanvas canvas = {&gBack, &gStrip, &gSheetPicture, &gSheetMask, kFormat};
         for (int frame = 0; frame < kFrames; ++frame) stepActors(gActors, *gSheet, canvas);
     }
     destroySurface(&gSheetPicture);

@@ -16,19 +16,22 @@ int16_t pictureChoice(int16_t backgroundChoice) {
     return (backgroundChoice == 0 || backgroundChoice == 1) ? backgroundChoice : kAlternate;
 }
 
-void drawCurrentPicture(const BackgroundState& state, Surface& picture) {
-    drawBitmapResource(picture.dc, 0, 0, kBackgroundBitmapIds[state.currentBackground & 1]);
+void drawCurrentPicture(const BackgroundState& state, Surface& picture, const PixelFormat& format) {
+    drawBitmapResource(format, picture.dc, 0, 0, kBackgroundBitmapIds[state.currentBackground & 1]);
 }
 
 }  // namespace
 
-void setupBackgroundPicture(BackgroundState& state, int16_t backgroundChoice, Surface& picture) {
+void setupBackgroundPicture(BackgroundState& state, int16_t backgroundChoice, Surface& picture,
+                            const PixelFormat& format) {
     int16_t choice = pictureChoice(backgroundChoice);
     if (choice != kAlternate) state.currentBackground = choice;
-    drawCurrentPicture(state, picture);
+    drawCurrentPicture(state, picture, format);
 }
 
-void setupWipeMask(Surface& wipeMask) { drawBitmapResource(wipeMask.dc, 0, 0, kWipeStripBitmapId); }
+void setupWipeMask(Surface& wipeMask, const PixelFormat& format) {
+    drawBitmapResource(format, wipeMask.dc, 0, 0, kWipeStripBitmapId);
+}
 
 void applyWipeTile(Surface& composite, const Surface& wipe, int32_t tile) {
     uint16_t* dst = surfaceBits(composite);
@@ -79,7 +82,7 @@ void stepBackground(BackgroundState& state, int16_t backgroundChoice, const Back
                 // A frame of its own: black, then the other picture.
                 fillWords(composite.image->bits, 0, surfaceWordCount(composite));
                 state.currentBackground = (state.currentBackground - 1) & 1;
-                drawCurrentPicture(state, picture);
+                drawCurrentPicture(state, picture, surfaces.format);
                 state.phase = FadingIn;
             }
             break;

@@ -27,13 +27,15 @@ struct BackgroundSurfaces {
     Surface* composite;        // what the frame starts from
     Surface* picture;          // the current station picture
     const Surface* wipeMask;   // the 16 wipe tiles side by side
+    PixelFormat format;        // the layout the pictures are drawn in
 };
 
 // Set-up, right after the picture surface is made: picks the first picture
 // (from the settings' background choice) and draws it.
-void setupBackgroundPicture(BackgroundState& state, int16_t backgroundChoice, Surface& picture);
+void setupBackgroundPicture(BackgroundState& state, int16_t backgroundChoice, Surface& picture,
+                            const PixelFormat& format);
 // Set-up, right after the wipe surface is made: draws the 16 wipe tiles into it.
-void setupWipeMask(Surface& wipeMask);
+void setupWipeMask(Surface& wipeMask, const PixelFormat& format);
 // Once per frame, first: advances the phase and brings the composite (and at a
 // change of picture the picture) up to date.
 void stepBackground(BackgroundState& state, int16_t backgroundChoice, const BackgroundSurfaces& surfaces);

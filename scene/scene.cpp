@@ -43,20 +43,20 @@ int setupScene(Scene& scene, const SaverSettings& settings, WindowHandle window,
     platMoveWindow(window, 0, 0, kScreenWidth, kScreenHeight);
 
     if (!createSceneSurface(&scene.backBuffer, kScreenWidth, kScreenHeight, TEXT_SURFACE_FAILED)) return 0;
-    probePixelFormat(scene.backBuffer.dc, scene.backBuffer.image, 16);
+    probePixelFormat(scene.backBuffer.dc, scene.backBuffer.image, 16, &scene.pixelFormat);
     if (!createSceneSurface(&scene.composite, kScreenWidth, kScreenHeight, TEXT_SURFACE_FAILED)) return 0;
     if (!createSceneSurface(&scene.backgroundPicture, kScreenWidth, kScreenHeight, TEXT_SURFACE_FAILED)) return 0;
-    setupBackgroundPicture(scene.background, settings.backgroundChoice, scene.backgroundPicture);
+    setupBackgroundPicture(scene.background, settings.backgroundChoice, scene.backgroundPicture, scene.pixelFormat);
 
     if (!createSceneSurface(&scene.groundStrip, kScreenWidth, kGroundRows, TEXT_SURFACE00_FAILED)) return 0;
     if (!createSceneSurface(&scene.wipeMask, kWipeWidth, kWipeHeight, TEXT_SURFACE00_FAILED)) return 0;
-    setupWipeMask(scene.wipeMask);
+    setupWipeMask(scene.wipeMask, scene.pixelFormat);
     for (Surface& glow : scene.flakeSprites.glow)
         if (!createSceneSurface(&glow, FlakeSpriteSize, FlakeSpriteSize, TEXT_SURFACE00_FAILED)) return 0;
-    buildFlakeSprites(scene.flakeSprites);
+    buildFlakeSprites(scene.flakeSprites, scene.pixelFormat);
 
     // The loader has shown its own message, if any.
-    if (!loadCharacterSheet(&scene.sheet, &scene.sheetPicture, &scene.sheetMask)) return 0;
+    if (!loadCharacterSheet(&scene.sheet, &scene.sheetPicture, &scene.sheetMask, scene.pixelFormat)) return 0;
     resetActor(&scene.actors[0]);
     resetActor(&scene.actors[1]);  // also when characters are not shown
     if (!startSceneMusic(&scene.sequencer, settings.playMusic)) return 0;  // the song resource is missing
@@ -69,17 +69,18 @@ void drawFrame(Scene& scene) {
     Surface& back = scene.backBuffer;
     if (!surfaceBits(back)) return;
     stepBackground(scene.background, scene.settings.backgroundChoice,
-                   BackgroundSurfaces{&scene.composite, &scene.backgroundPicture, &scene.wipeMask});
+                   BackgroundSurfaces{&scene.composite, &scene.backgroundPicture, &scene.wipeMask, scene.pixelFormat});
     copyWords(back.image->bits, scene.composite.image->bits, surfaceWordCount(scene.composite));
     if ((scene.frameCounter & 1) == 0) spawnScheduledFlake(scene.flakes);  // every other frame, the first included
     updateWindField(scene.wind);
     moveFlakes(scene.flakes, scene.wind);
-    drawFlakes(back, scene.groundStrip, scene.flakes, scene.flakeSprites, scene.settings.showCharacters);
+    drawFlakes(back, scene.groundStrip, scene.flakes, scene.flakeSprites, scene.pixelFormat,
+               scene.settings.showCharacters);
     if (scene.settings.showCharacters) {
         // The farther actor first, the nearer one over it.
         stepActors(scene.actors, *scene.sheet,
-                   ActorCanvas{&back, &scene.groundStrip, &scene.sheetPicture, &scene.sheetMask});
-        compositeGroundStrip(back, scene.groundStrip);  // the settled snow over everything but fresh tracks
+                   ActorCanvas{&back, &scene.groundStrip, &scene.sheetPicture, &scene.sheetMask, scene.pixelFormat});
+        compositeGroundStrip(back, scene.groundStrip, scene.pixelFormat);  // the settled snow over everything but fresh tracks
     }
     platPresent(scene.windowDc, back.dc, kScreenWidth, kScreenHeight);
     scene.frameCounter += 1;

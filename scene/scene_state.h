@@ -30,6 +30,7 @@ struct Scene {
     Surface wipeMask;           // the 16 dither tiles of the wipe
     Surface backgroundPicture;  // the current station picture
     FlakeSprites flakeSprites;
+    PixelFormat pixelFormat;  // measured on the back buffer at set-up
 
     BackgroundState background;
     FlakePool flakes;

@@ -13,8 +13,9 @@ constexpr ClipRect kStripClip = {0, 0, kScreenWidth, kGroundRows};
 constexpr int32_t kSpriteLeft = 306;
 constexpr int32_t kSpriteTop = 226;
 
-void drawSprite(Surface& dst, const ClipRect* clip, const Surface& sprite, int32_t x, int32_t y) {
-    blitAdd(surfaceBits(dst), surfaceWidth(dst), surfaceHeight(dst), x, y, clip, 0, 1, surfaceBits(sprite),
+void drawSprite(Surface& dst, const ClipRect* clip, const Surface& sprite, const PixelFormat& format, int32_t x,
+                int32_t y) {
+    blitAdd(format, surfaceBits(dst), surfaceWidth(dst), surfaceHeight(dst), x, y, clip, 0, 1, surfaceBits(sprite),
             surfaceWidth(sprite), surfaceHeight(sprite), 0, 0, FlakeSpriteSize, FlakeSpriteSize, 1);
 }
 }  // namespace
@@ -25,19 +26,19 @@ FlakeProjection projectFlake(int32_t x, int32_t y, int32_t z) {
 }
 
 void drawFlakes(Surface& back, Surface& ground, FlakePool& pool, const FlakeSprites& sprites,
-                int32_t showCharacters) {
+                const PixelFormat& format, int32_t showCharacters) {
     for (Snowflake& f : pool.slots) {
         if (f.active == 0) continue;
         const FlakeProjection p = projectFlake(f.x, f.y, f.z);
-        const int32_t n = landingLimit(ground, p.px + 320, showCharacters);
+        const int32_t n = landingLimit(ground, format, p.px + 320, showCharacters);
         const Surface& sprite = sprites.glow[spriteIndex(f.z)];
         if (p.py - 224 > n) {
             // Landed: the slot is free, and the glow is left once in the strip
             // where a later flake of this same pass already sees it.
             f.active = 0;
-            drawSprite(ground, &kStripClip, sprite, p.px + kSpriteLeft, p.py - (kGroundTop - kSpriteTop));
+            drawSprite(ground, &kStripClip, sprite, format, p.px + kSpriteLeft, p.py - (kGroundTop - kSpriteTop));
         } else {
-            drawSprite(back, &kScreenClip, sprite, p.px + kSpriteLeft, p.py + kSpriteTop);
+            drawSprite(back, &kScreenClip, sprite, format, p.px + kSpriteLeft, p.py + kSpriteTop);
         }
     }
 }

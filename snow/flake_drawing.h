@@ -19,4 +19,4 @@ FlakeProjection projectFlake(int32_t x, int32_t y, int32_t z);
 // that reaches the snow lying under it is freed and leaves its glow in the
 // ground strip instead. Without characters flakes fall out of the picture.
 void drawFlakes(Surface& back, Surface& ground, FlakePool& pool, const FlakeSprites& sprites,
-                int32_t showCharacters);
+                const PixelFormat& format, int32_t showCharacters);

@@ -10,9 +10,9 @@ int32_t glowIntensity(int32_t a, int32_t b) {
     return (int32_t)std::floor(256.0 * std::exp(-0.2 * distance) + 0.5);
 }
 
-void buildFlakeSprites(FlakeSprites& sprites) {
+void buildFlakeSprites(FlakeSprites& sprites, const PixelFormat& format) {
     uint16_t greyRamp[256];
-    for (uint32_t i = 0; i < 256; ++i) greyRamp[i] = (uint16_t)packColor(i, i, i);
+    for (uint32_t i = 0; i < 256; ++i) greyRamp[i] = (uint16_t)packColor(format, i, i, i);
 
     int32_t glowTable[FlakeSpriteSize][FlakeSpriteSize];
     for (int32_t a = 0; a < FlakeSpriteSize; ++a)
@@ -35,7 +35,7 @@ void buildFlakeSprites(FlakeSprites& sprites) {
 
     for (int32_t i = 1; i < FlakeSpriteCount; ++i) {
         Surface& dst = sprites.glow[i];
-        blitAddScaled(surfaceBits(dst), surfaceWidth(dst), surfaceHeight(dst), 0, 0, nullptr, -1, 1, bits, pitch,
+        blitAddScaled(format, surfaceBits(dst), surfaceWidth(dst), surfaceHeight(dst), 0, 0, nullptr, -1, 1, bits, pitch,
                       surfaceHeight(full), 0, 0, FlakeSpriteSize, FlakeSpriteSize, flakeSpritePercent(i), 1);
     }
 }

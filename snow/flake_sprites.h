@@ -20,9 +20,9 @@ inline int32_t flakeSpritePercent(int32_t i) { return (3200 - 100 * i) >> 5; }
 // floor(256 * e^(-0.2 * sqrt(a^2 + b^2)) + 0.5).
 int32_t glowIntensity(int32_t a, int32_t b);
 
-// Fills the 33 sprite surfaces, which must exist and be black; needs the
-// measured pixel format.
-void buildFlakeSprites(FlakeSprites& sprites);
+// Fills the 33 sprite surfaces, which must exist and be black, in the
+// display's pixel format.
+void buildFlakeSprites(FlakeSprites& sprites, const PixelFormat& format);
 
 // Sprite number (0..32) for depth z (at least 16): nearer is brighter.
 int32_t spriteIndex(int32_t z);

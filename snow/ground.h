@@ -12,11 +12,11 @@ constexpr int32_t LandingLimitNoCharacters = 44;  // the whole sprite is below t
 
 // Consecutive white pixels in strip column col (0..639), from the bottom row
 // upwards, at most 17. White is packColor(255, 255, 255) compared as 16 bits.
-int32_t whiteRun(const Surface& strip, int32_t col);
+int32_t whiteRun(const Surface& strip, const PixelFormat& format, int32_t col);
 
 // The landing limit n for a flake whose glow centre is over screen column col:
 // it lands when py - 224 > n.
-int32_t landingLimit(const Surface& strip, int32_t col, int32_t showCharacters);
+int32_t landingLimit(const Surface& strip, const PixelFormat& format, int32_t col, int32_t showCharacters);
 
 // Adds the whole strip onto the back buffer at the ground line.
-void compositeGroundStrip(Surface& back, const Surface& strip);
+void compositeGroundStrip(Surface& back, const Surface& strip, const PixelFormat& format);

@@ -145,9 +145,10 @@ struct Stage {
     Surface back, strip, sheetPicture, sheetMask;
     CharacterSheet* sheet;
     Actor actors[2];
+    PixelFormat format;
 
-    ActorCanvas canvas() { return ActorCanvas{&back, &strip, &sheetPicture, &sheetMask}; }
-    int loadSheet() { return loadCharacterSheet(&sheet, &sheetPicture, &sheetMask); }
+    ActorCanvas canvas() { return ActorCanvas{&back, &strip, &sheetPicture, &sheetMask, format}; }
+    int loadSheet() { return loadCharacterSheet(&sheet, &sheetPicture, &sheetMask, format); }
     void releaseSurfaces() {
         for (Surface* s : {&back, &strip, &sheetPicture, &sheetMask}) destroySurface(s);
     }
@@ -161,7 +162,7 @@ struct Stage {
 
 inline Stage stage;
 
-inline void useFiveFiveFive() { setPixelFormatMasks(0x7C00, 0x03E0, 0x001F); }
+inline void useFiveFiveFive() { stage.format = pixelFormatFromMasks(0x7C00, 0x03E0, 0x001F); }
 
 // The loader will find `block` as raw resource 300.
 inline void offerBlock(const std::vector<uint8_t>& block) {

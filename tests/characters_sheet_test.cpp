@@ -116,7 +116,7 @@ TEST_F(CharacterSheetLoad, PixelDataStartsBehindADeclaredShortColourTable) {
 TEST_F(CharacterSheetLoad, OnlyExactBlackIsTransparent) {
     const uint16_t sheet[] = {0x0000, 0x0001, 0x0421, 0x7FFF, 0x8000, 0x0000};
     uint16_t mask[6] = {1, 1, 1, 1, 1, 1};
-    buildSheetMask(mask, sheet, 6);
+    buildSheetMask(stage.format, mask, sheet, 6);
     const uint16_t expected[] = {0x7FFF, 0, 0, 0, 0, 0x7FFF};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(mask[i], expected[i]) << i;
 

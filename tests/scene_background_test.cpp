@@ -38,7 +38,8 @@ Pixels decodedPicture(int id) {
     uint32_t size = 0;
     Pixels out(kWidth * kHeight, 0);
     EXPECT_EQ(1, platFindResource(ResourceBitmap, id, &data, &size));
-    EXPECT_EQ(1, drawBmpFile(data, size, out.data(), kWidth, kHeight, 0, 0));
+    const PixelFormat fiveFiveFive = pixelFormatFromMasks(0x7C00, 0x03E0, 0x001F);  // the scripted display's
+    EXPECT_EQ(1, drawBmpFile(fiveFiveFive, data, size, out.data(), kWidth, kHeight, 0, 0));
     return out;
 }
 
@@ -92,7 +93,7 @@ TEST_F(SceneBackground, WipeStripHoldsTheSixteenDitherTiles) {
     ASSERT_EQ(512, surfaceWidth(wipe));
     ASSERT_EQ(32, surfaceHeight(wipe));
     const uint16_t* bits = surfaceBits(wipe);
-    const uint16_t white = (uint16_t)packColor(255, 255, 255);
+    const uint16_t white = (uint16_t)packColor(scene->pixelFormat, 255, 255, 255);
     ASSERT_EQ(0x7FFF, white);
     for (int tile = 0; tile < 16; ++tile) {
         int kept = 0;

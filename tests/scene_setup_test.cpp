@@ -96,7 +96,7 @@ TEST_F(SceneSetup, SucceedsInOrderEvenWhenTheDisplayRefusesTheMode) {
     EXPECT_EQ(surfaceHeight(scene->groundStrip), 30);
     EXPECT_EQ(surfaceWidth(scene->wipeMask), 512);
     EXPECT_EQ(surfaceHeight(scene->wipeMask), 32);
-    EXPECT_EQ(gPixelFormat.redMask, 0x7C00u);
+    EXPECT_EQ(scene->pixelFormat.redMask, 0x7C00u);
     int cursor = scripted::eventIndex("ShowCursor 0");
     int mode = scripted::eventIndex("ChangeDisplayMode 640x480x16");
     int font = scripted::eventIndex("CreateFont 16 400");

@@ -27,6 +27,7 @@ struct SnowWorld {
     FlakeSprites sprites;
     FlakePool flakes;
     WindField wind;
+    PixelFormat format;
 };
 
 class SnowScene : public ::testing::Test {
@@ -37,10 +38,10 @@ protected:
         scripted::reset();
         world = std::make_unique<SnowWorld>();  // zeroed: no flakes, no wind
         ASSERT_EQ(createSurface(&world->back, 16, 640, 480), 1);
-        probePixelFormat(world->back.dc, world->back.image, 16);
+        probePixelFormat(world->back.dc, world->back.image, 16, &world->format);
         ASSERT_EQ(createSurface(&world->strip, 16, 640, 30), 1);
         for (Surface& glow : world->sprites.glow) ASSERT_EQ(createSurface(&glow, 16, 28, 28), 1);
-        buildFlakeSprites(world->sprites);
+        buildFlakeSprites(world->sprites, world->format);
     }
 
     void TearDown() override { release(); }
@@ -56,7 +57,7 @@ protected:
     Surface& glow(int i) { return world->sprites.glow[i]; }
     Snowflake& flake(int slot) { return world->flakes.slots[slot]; }
     void drawFlakes(int32_t showCharacters) {
-        ::drawFlakes(world->back, world->strip, world->flakes, world->sprites, showCharacters);
+        ::drawFlakes(world->back, world->strip, world->flakes, world->sprites, world->format, showCharacters);
     }
 
     static uint16_t& pixel(Surface& s, int x, int row) { return surfacePixel(s, x, row); }

@@ -48,8 +48,8 @@ TEST_F(SnowScene, WhiteRunCountsFromTheBottomUpToSeventeen) {
     } cases[] = {{0, 0, 0}, {1, 1, 1}, {320, 5, 5}, {321, 16, 16}, {322, 17, 17}, {323, 20, 17}, {639, 30, 17}};
     for (const Case& c : cases) {
         paintBottom(strip(), c.col, c.run);
-        EXPECT_EQ(whiteRun(strip(), c.col), c.expected) << "column " << c.col;
-        EXPECT_EQ(landingLimit(strip(), c.col, 1), 16 - c.expected) << "column " << c.col;
+        EXPECT_EQ(whiteRun(strip(), world->format, c.col), c.expected) << "column " << c.col;
+        EXPECT_EQ(landingLimit(strip(), world->format, c.col, 1), 16 - c.expected) << "column " << c.col;
     }
 }
 
@@ -60,13 +60,13 @@ TEST_F(SnowScene, WhiteRunStopsAtTheFirstPixelThatIsNotWhite) {
     for (const Case& c : cases) {
         paintBottom(strip(), 100, 10);
         pixel(strip(), 100, 29 - 5) = c.stopper;
-        EXPECT_EQ(whiteRun(strip(), 100), 5) << std::hex << c.stopper;
+        EXPECT_EQ(whiteRun(strip(), world->format, 100), 5) << std::hex << c.stopper;
     }
     // A column whose bottom pixel is not white has no run, whatever lies above.
     paintBottom(strip(), 200, 20);
     pixel(strip(), 200, 29) = 0x7BDE;
-    EXPECT_EQ(whiteRun(strip(), 200), 0);
-    EXPECT_EQ(landingLimit(strip(), 200, 1), 16);
+    EXPECT_EQ(whiteRun(strip(), world->format, 200), 0);
+    EXPECT_EQ(landingLimit(strip(), world->format, 200, 1), 16);
 }
 
 TEST_F(SnowScene, LandingLimitOffScreenAndWithoutCharacters) {
@@ -75,7 +75,7 @@ TEST_F(SnowScene, LandingLimitOffScreenAndWithoutCharacters) {
     struct Case {
         int col, showCharacters, limit;
     } cases[] = {{-1, 1, 16}, {640, 1, 16}, {-5000, 1, 16}, {0, 1, -1}, {639, 1, -1}, {0, 0, 44}, {-1, 0, 44}};
-    for (const Case& c : cases) EXPECT_EQ(landingLimit(strip(), c.col, c.showCharacters), c.limit) << c.col;
+    for (const Case& c : cases) EXPECT_EQ(landingLimit(strip(), world->format, c.col, c.showCharacters), c.limit) << c.col;
 }
 
 // A flake at depth 16 over column 320: the last world Y at which it is still
@@ -164,7 +164,7 @@ TEST_F(SnowScene, LandingOrderWithinOneFrame) {
         EXPECT_EQ(flake(c.landerSlot).active, 0);
         EXPECT_EQ(flake(c.followerSlot).active, c.followerLands ? 0 : 1) << "follower in slot " << c.followerSlot;
         // The lander alone whitens strip rows 17 to 29; a landed follower from row 10 down.
-        EXPECT_EQ(whiteRun(strip(), kColumn), c.runAfter);
+        EXPECT_EQ(whiteRun(strip(), world->format, kColumn), c.runAfter);
     }
 }
 
@@ -200,7 +200,7 @@ TEST_F(SnowScene, SnowOverManyFrames) {
             EXPECT_EQ(countNonBlack(strip()), 0);
         } else {
             int whiteColumns = 0;
-            for (int col = 0; col < 640; ++col) whiteColumns += whiteRun(strip(), col) > 0;
+            for (int col = 0; col < 640; ++col) whiteColumns += whiteRun(strip(), world->format, col) > 0;
             EXPECT_GT(countNonBlack(strip()), 640 * 5);
             EXPECT_GT(whiteColumns, 0);
         }
@@ -211,13 +211,13 @@ TEST_F(SnowScene, StripCompositeAddsTheLayerAtRow450) {
     for (int row = 0; row < 480; ++row)
         for (int x = 0; x < 640; ++x) pixel(back(), x, row) = 0x0842;  // 2 in every channel
     const std::vector<uint16_t> before = surfaceCopy(back());
-    compositeGroundStrip(back(), strip());  // a black layer changes nothing
+    compositeGroundStrip(back(), strip(), world->format);  // a black layer changes nothing
     EXPECT_EQ(surfaceCopy(back()), before);
 
     pixel(strip(), 0, 0) = kWhite;
     pixel(strip(), 639, 29) = 0x0421;
     pixel(strip(), 5, 10) = 0x7C00;
-    compositeGroundStrip(back(), strip());
+    compositeGroundStrip(back(), strip(), world->format);
     EXPECT_EQ(pixel(back(), 0, 450), kWhite);
     EXPECT_EQ(pixel(back(), 639, 479), 0x0C63);
     EXPECT_EQ(pixel(back(), 5, 460), 0x7C42);

@@ -2,7 +2,6 @@
 // start, on a fresh scripted platform.
 #pragma once
 #include "platform/scripted/scripted_platform.h"
-#include "render/pixel_format.h"
 #include "scene/scene.h"
 #include "shell/saved_settings.h"
 #include "shell/shell_state.h"
@@ -14,7 +13,6 @@ inline void resetProcessState() {
     teardownScene(gSaverScene);  // frees the music, the sheet and every surface a test left behind
     std::memset(&gSaverScene, 0, sizeof gSaverScene);
     gShell = ShellState{};
-    gPixelFormat = PixelFormat{};
     gSettings = kDefaultSettings;
     scripted::reset();
 }
