@@ -16,6 +16,7 @@
 #include "platform/record/record_outputs.h"
 #include "platform/record/record_platform.h"
 #include "platform/windowing.h"
+#include "render/screen_geometry.h"
 #include "scene/scene.h"
 
 #include <fluidsynth.h>
@@ -35,8 +36,8 @@ namespace {
 
 constexpr const char* kProgram = "snowlark-record";
 constexpr int kSampleRate = 44100;
-constexpr int kFrameWidth = 640;
-constexpr int kFrameHeight = 480;
+constexpr int kFrameWidth = kScreenWidth;
+constexpr int kFrameHeight = kScreenHeight;
 constexpr WindowHandle kWindow = 1;
 constexpr uint64_t kMostFrames = 100000000;  // over two months of saver time
 constexpr int64_t kFramePeriodMs = 50;
