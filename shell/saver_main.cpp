@@ -18,7 +18,8 @@ Scene gSaverScene;
 namespace {
 
 // The settings the scene is set up with: the stored ones, read into the
-// process's settings record. 0 when the store cannot be opened (logged there).
+// process's settings record; anything that overrides them for one run is laid
+// over the copy handed on. 0 when the store cannot be opened (logged there).
 int sceneSettings(SaverSettings* settings) {
     if (!GetRegData(&gSettings, SETTINGS_VALUE)) return 0;
     *settings = gSettings;
