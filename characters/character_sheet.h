@@ -33,7 +33,7 @@ struct CharacterSheet {
     int32_t* sequenceStarts;           // sequenceCount entries; -1: a sequence without frames
     uint16_t* frameLists;              // frameListLength entries
     FrameRect* frameRects;             // rectCount entries
-    uint8_t* picture;                  // packed DIB; freed once drawn into SheetSurface
+    uint8_t* picture;                  // packed DIB; freed once drawn into the sheet picture
 };
 
 inline int32_t sheetRectCount(const CharacterSheet& s) { return s.header[SheetRectCount]; }

@@ -80,7 +80,8 @@ void drawFrame(Scene& scene) {
         // The farther actor first, the nearer one over it.
         stepActors(scene.actors, *scene.sheet,
                    ActorCanvas{&back, &scene.groundStrip, &scene.sheetPicture, &scene.sheetMask, scene.pixelFormat});
-        compositeGroundStrip(back, scene.groundStrip, scene.pixelFormat);  // the settled snow over everything but fresh tracks
+        // The settled snow over everything but fresh tracks.
+        compositeGroundStrip(back, scene.groundStrip, scene.pixelFormat);
     }
     platPresent(scene.windowDc, back.dc, kScreenWidth, kScreenHeight);
     scene.frameCounter += 1;

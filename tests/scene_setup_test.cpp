@@ -1,3 +1,4 @@
+#include "platform/registry.h"
 #include "platform/scripted/scripted_platform.h"
 #include "render/sjis_texts.h"
 #include "scene/scene.h"
@@ -56,11 +57,11 @@ TEST_F(SceneSetup, SurfaceFailuresShowTheirMessagesInOrder) {
         int section;  // DIB sections are made in surface-table order
         const char* sceneText;
     } cases[] = {
-        {1, TEXT_SURFACE_FAILED},    // BackBuffer
-        {2, TEXT_SURFACE_FAILED},    // Composite
-        {3, TEXT_SURFACE_FAILED},    // BackgroundPicture
-        {4, TEXT_SURFACE00_FAILED},  // GroundStrip
-        {5, TEXT_SURFACE00_FAILED},  // WipeMask
+        {1, TEXT_SURFACE_FAILED},    // the back buffer
+        {2, TEXT_SURFACE_FAILED},    // the composite
+        {3, TEXT_SURFACE_FAILED},    // the background picture
+        {4, TEXT_SURFACE00_FAILED},  // the ground strip
+        {5, TEXT_SURFACE00_FAILED},  // the wipe mask
         {6, TEXT_SURFACE00_FAILED},  // the first flake sprite
         {38, TEXT_SURFACE00_FAILED}, // the last flake sprite
     };
@@ -125,6 +126,30 @@ TEST_F(SceneSetup, TeardownReleasesEverythingInOrder) {
     int64_t frames = scene->frameCounter;
     drawFrame(*scene);
     EXPECT_EQ(scene->frameCounter, frames);
+}
+
+// The scene runs with the settings it is handed, whatever the store holds
+// and even when the store cannot be opened: that is what lets a caller
+// override them for one run.
+TEST_F(SceneSetup, RunsWithTheSettingsItIsHandedNotTheStoredOnes) {
+    const std::string key = "HKEY_USERS\\.Default\\ScreenSaver\\Snowlark";
+    struct Case {
+        bool storeOpens;
+        SaverSettings handed;
+        int32_t picture;
+        bool music;
+    } cases[] = {{true, {1, 0, 1}, 0, true}, {false, {0, 1, 0}, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.storeOpens);
+        restart();
+        scripted::shellRecord.registry[key]["setupdata"] = scripted::RegistryValue{REG_BINARY, {0, 0, 1, 0, 0, 0}};
+        if (!c.storeOpens) scripted::shellScript.unopenableKeys.push_back(key);
+        ASSERT_EQ(setupScene(*scene, c.handed, 0x100, 1), 1);
+        EXPECT_EQ(scene->settings.showCharacters, c.handed.showCharacters);
+        EXPECT_EQ(scene->background.currentBackground, c.picture);
+        EXPECT_EQ(scene->sequencer != nullptr, c.music);
+        EXPECT_EQ(scripted::shellRecord.liveKeys, 0);
+    }
 }
 
 TEST_F(SceneSetup, FrameWithoutBackBufferDoesNothing) {
