@@ -18,9 +18,8 @@
 #include "platform/record/record_platform.h"
 #include "platform/record/record_song.h"
 #include "platform/windowing.h"
+#include "render/screen_geometry.h"
 #include "scene/scene.h"
-#include "scene/scene_state.h"
-#include "shell/shell_state.h"
 
 #include <fluidsynth.h>
 
@@ -37,10 +36,9 @@ namespace {
 
 constexpr const char* kProgram = "snowlark-record";
 constexpr int kSampleRate = 44100;
-constexpr int kFrameWidth = 640;
-constexpr int kFrameHeight = 480;
+constexpr int kFrameWidth = kScreenWidth;
+constexpr int kFrameHeight = kScreenHeight;
 constexpr WindowHandle kWindow = 1;
-constexpr InstanceHandle kInstance = 1;
 constexpr int64_t kFramePeriodMs = 50;
 // A WAV file counts its bytes in 32 bits: 8820 bytes of sound a frame.
 constexpr uint64_t kMostSoundFrames = (0xFFFFFFFFull - 36) / (kFramePeriodMs * kSampleRate / 1000 * 4);
@@ -109,6 +107,7 @@ struct Run {
     std::string picturesTemporary;  // the video's pictures without sound
     std::string videoTemporary;     // the finished video
     record::VideoEncoder video = {-1, -1, 0, 0};
+    Scene* scene = nullptr;  // set up while sceneUp
     int sceneUp = 0;
     double loopStarted = 0;  // when the first frame began, for the speed shown
 };
@@ -123,8 +122,8 @@ int finishRun(Run* run, int ok) {
         run->midiLog = nullptr;
     }
     if (run->sceneUp) {
-        teardownScene(kWindow);
-        platKillTimer(kWindow, gShell.frameTimer);
+        teardownScene(*run->scene);
+        platKillTimer(kWindow, run->scene->frameTimer);
         run->sceneUp = 0;
     }
     record::setMidiSinks(nullptr, nullptr, nullptr);
@@ -219,13 +218,10 @@ int runFrames(Run* run) {
     const record::Options& o = run->options;
     record::setStartSeconds(o.seed);
     record::setNowMs(0);
-    record::setSettingsValue(o.settings);
     record::setMidiSinks(run->sound.synth, run->midiLog, tickOf);
-    gShell.instance = kInstance;
-    gShell.saverMode = Saver;
-    gShell.saverWindow = kWindow;
-    gShell.windowDc = platGetWindowDc(kWindow);
-    run->sceneUp = setupScene(kWindow, kInstance);
+    static Scene scene;  // the wind field alone is half a megabyte
+    run->scene = &scene;
+    run->sceneUp = setupScene(scene, o.settings, kWindow, platGetWindowDc(kWindow));
     const int64_t periodMs = record::frameTimerPeriodMs();
     if (!run->sceneUp || periodMs != kFramePeriodMs) return fail("the scene could not be set up");
 
@@ -234,8 +230,8 @@ int runFrames(Run* run) {
         const int64_t frameStart = (int64_t)i * periodMs;
         const int64_t frameEnd = frameStart + periodMs;
         record::setNowMs(frameStart);
-        const int64_t index = gScene.frameCounter;
-        drawFrame(kWindow, kInstance);
+        const int64_t index = scene.frameCounter;
+        drawFrame(scene);
         const uint16_t* bits;
         int width, height;
         if (!record::presentedFrame(&bits, &width, &height) || width != kFrameWidth || height != kFrameHeight)

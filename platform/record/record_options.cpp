@@ -31,8 +31,9 @@ int parseNumber(const char* text, int64_t low, int64_t high, int64_t* value) {
     return 1;
 }
 
-// "C,B,M": three signed 16-bit numbers, stored as the 6-byte value holds them.
-int parseSettings(const char* text, uint8_t out[6]) {
+// "C,B,M": three signed 16-bit numbers, the settings in the order they are stored.
+int parseSettings(const char* text, SaverSettings* out) {
+    int16_t* fields[] = {&out->showCharacters, &out->backgroundChoice, &out->playMusic};
     std::string rest = text;
     for (int i = 0; i < 3; ++i) {
         size_t comma = rest.find(',');
@@ -40,8 +41,7 @@ int parseSettings(const char* text, uint8_t out[6]) {
         std::string field = rest.substr(0, comma);
         int64_t v;
         if (!parseNumber(field.c_str(), -32768, 32767, &v)) return 0;
-        out[2 * i] = (uint8_t)((uint16_t)v & 0xFF);
-        out[2 * i + 1] = (uint8_t)((uint16_t)v >> 8);
+        *fields[i] = (int16_t)v;
         rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
     }
     return 1;
@@ -71,8 +71,7 @@ int badArgument(const char* problem) {
 int parseOptions(int argc, char** argv, Options* o) {
     *o = Options{};
     o->frames = 200;
-    const uint8_t defaults[6] = {1, 0, 2, 0, 1, 0};  // the store's defaults: 1, 2, 1
-    memcpy(o->settings, defaults, sizeof defaults);
+    o->settings = kDefaultSettings;
     o->every = 1;
     for (int i = 1; i < argc; i += 2) {
         const char* name = argv[i];
@@ -91,7 +90,7 @@ int parseOptions(int argc, char** argv, Options* o) {
             if (!parseNumber(value, 1, 2147483647LL, &n)) return usage("--every takes a number from 1 upwards");
             o->every = (uint64_t)n;
         } else if (!strcmp(name, "--settings")) {
-            if (!parseSettings(value, o->settings))
+            if (!parseSettings(value, &o->settings))
                 return usage("--settings takes three numbers C,B,M from -32768 to 32767, e.g. 1,2,1");
         } else {  // a file or folder name
             if (!*value) return usage(std::string(name) + " takes a file name");

@@ -1,5 +1,7 @@
 // The recorder's command line.
 #pragma once
+#include "scene/saver_settings.h"
+
 #include <cstdint>
 
 namespace record {
@@ -10,7 +12,7 @@ struct Options {
     uint32_t seed;
     int seedGiven;
     uint64_t frames;
-    uint8_t settings[6];  // C, B, M as the stored settings value holds them
+    SaverSettings settings;  // handed to the scene as they are
     uint64_t every;
     const char* outDir;
     const char* audioPath;
