@@ -1,6 +1,7 @@
 #include "shell/settings_dialog.h"
 
 #include "platform/dialog.h"
+#include "platform/windowing.h"
 #include "shell/settings_store.h"
 #include "shell/settings_texts.h"
 
@@ -20,7 +21,8 @@ static void storeSettingsFromDialog(WindowHandle dialog) {
     gSettings.showCharacters = platSendDlgItemMessage(dialog, kCharactersCheck, BM_GETCHECK, 0, 0) != 0 ? 1 : 0;
     gSettings.playMusic = platSendDlgItemMessage(dialog, kMusicCheck, BM_GETCHECK, 0, 0) != 0 ? 1 : 0;
     gSettings.backgroundChoice = (int16_t)platSendDlgItemMessage(dialog, kBackgroundCombo, CB_GETCURSEL, 0, 0);
-    SetRegData(&gSettings, SETTINGS_VALUE);
+    // The user is told when the change is lost; the stored value stays as it was.
+    if (!SetRegData(&gSettings, SETTINGS_VALUE)) platMessageBox(dialog, TEXT_CANNOT_STORE_SETTINGS, CAPTION_STORE_ERROR);
 }
 
 intptr_t settingsDialogProc(WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {
