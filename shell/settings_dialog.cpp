@@ -11,7 +11,11 @@ static intptr_t initSettingsDialog(WindowHandle dialog) {
     platSendDlgItemMessage(dialog, kBackgroundCombo, CB_ADDSTRING, 0, (intptr_t)TEXT_STATION_1);
     platSendDlgItemMessage(dialog, kBackgroundCombo, CB_ADDSTRING, 0, (intptr_t)TEXT_STATION_2);
     platSendDlgItemMessage(dialog, kBackgroundCombo, CB_ADDSTRING, 0, (intptr_t)TEXT_ALTERNATE);
-    platSendDlgItemMessage(dialog, kBackgroundCombo, CB_SETCURSEL, (uintptr_t)(intptr_t)gSettings.backgroundChoice, 0);
+    // A stored choice the list does not offer is shown as alternation, as the
+    // scene runs it, so that OK never stores a value outside the list.
+    int16_t choice = gSettings.backgroundChoice;
+    if (choice < 0 || choice > 2) choice = 2;
+    platSendDlgItemMessage(dialog, kBackgroundCombo, CB_SETCURSEL, (uintptr_t)(intptr_t)choice, 0);
     platSendDlgItemMessage(dialog, kCharactersCheck, BM_SETCHECK, gSettings.showCharacters != 0 ? 1 : 0, 0);
     platSendDlgItemMessage(dialog, kMusicCheck, BM_SETCHECK, gSettings.playMusic != 0 ? 1 : 0, 0);
     return 1;
