@@ -23,6 +23,18 @@ middle() {
 }
 bright() { awk -v v="$1" 'BEGIN { exit !(v > 0.75) }'; }
 
+# Waits up to 10 s for the prompt to show (its window is bright where the
+# scene is dark); a prompt is a program of its own and may take a moment to
+# start on a busy machine.
+prompt_up() {
+  local i
+  for i in $(seq 20); do
+    bright "$(middle)" && { sleep 0.3; return 0; }
+    sleep 0.5
+  done
+  return 1
+}
+
 start_saver() {
   "$build/snowlark" /s &
   app=$!
@@ -56,9 +68,9 @@ for damage in too_long folder link_to_good missing; do
   esac
   start_saver $damage
   xdotool key space
-  sleep 1.5
-  kill -0 $app 2>/dev/null || { fail "$damage: a key ended the saver without asking"; continue; }
-  bright "$(middle)" || fail "$damage: no prompt after a key"
+  sleep 1
+  kill -0 $app 2>/dev/null || { fail "$damage: a key ended the saver without asking"; wait $app; continue; }
+  prompt_up || fail "$damage: no prompt after a key"
   xdotool type --delay 20 "$password"
   xdotool key Return
   if exited_within 10 $app; then
