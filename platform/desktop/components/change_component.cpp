@@ -56,6 +56,10 @@ void onOk(GtkButton*, gpointer data) {
         dialog->delay =
             promptWrongAnswer(dialog->window, dialog->status, "古いパスワードが違います", afterWrongAnswer, dialog);
         return;
+    case PasswordTooLong:
+        gtk_label_set_text(GTK_LABEL(dialog->status), "新しいパスワードが長すぎます。\n"
+                                                      "511 バイト（半角で 511 文字、全角で 170 文字）までです");
+        return;
     default:
         gtk_label_set_text(GTK_LABEL(dialog->status), "パスワードを保存できません");
         return;
