@@ -124,7 +124,25 @@ else
   wait $app
 fi
 
-# 3. Stand-ins for the prompt; none of them may end the saver.
+# 3. The saver is killed while its prompt is up: the prompt, which holds the
+#    keyboard, must not outlive it.
+start_saver "$build" "" "saver killed"
+xdotool key space
+prompt_up || fail "saver killed: no prompt"
+prompt=$(pgrep -P $app -x snowlark-prompt)
+kill -KILL $app
+wait $app 2>/dev/null
+if [ -n "$prompt" ]; then
+  for i in $(seq 50); do kill -0 $prompt 2>/dev/null || break; sleep 0.1; done
+  if kill -0 $prompt 2>/dev/null; then
+    fail "saver killed: the prompt outlived the saver"
+    kill -KILL $prompt
+  fi
+else
+  fail "saver killed: no prompt program"
+fi
+
+# 4. Stand-ins for the prompt; none of them may end the saver.
 #    name | what the stand-in does with its socket (descriptor 3)
 while IFS='|' read -r name script; do
   [ -z "$name" ] && continue
@@ -144,7 +162,7 @@ wrong_password|printf '\004\000\000\000nope' >&3; head -c 1 <&3 >/dev/null; exit
 near_miss|printf '\013\000\000\000Shimoyake 4' >&3; head -c 1 <&3 >/dev/null; exit 0
 CASES
 
-# 4. A stand-in that sends the right password: the component checks it
+# 5. A stand-in that sends the right password: the component checks it
 #    itself, so this one ends the saver.
 install_copy sender "printf '\\013\\000\\000\\000Shimoyake 3' >&3; head -c 1 <&3 >/dev/null; exit 0"
 start_saver "$work/sender" "" "sender"

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <glib-unix.h>
 #include <sys/stat.h>
 
 namespace {
@@ -19,6 +20,7 @@ struct Prompt {
     guint delay;  // the wait after a wrong password; 0 = none
     int done;
     int verified;
+    int answered;  // the component has given its verdict
 };
 
 void finish(Prompt* prompt, int verified) {
@@ -41,6 +43,7 @@ void onOk(GtkButton*, gpointer data) {
     const char* password = gtk_entry_get_text(GTK_ENTRY(prompt->entry));
     // The component answers once; without an answer the prompt gives up.
     int verdict = sendPassword(kPromptChannelFd, password, (uint32_t)strlen(password)) ? readVerdict(kPromptChannelFd) : -1;
+    prompt->answered = 1;
     if (verdict < 0) {
         finish(prompt, 0);
         return;
@@ -62,6 +65,15 @@ gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer data) {
     if (event->keyval != GDK_KEY_Escape) return FALSE;
     onCancel(nullptr, data);
     return TRUE;
+}
+
+// The component sends nothing before it has a password: anything on the
+// socket before then means the saver is gone (killed, say), and a prompt
+// holding the keyboard for no one must not outlive it.
+gboolean onChannel(gint, GIOCondition, gpointer data) {
+    Prompt* prompt = (Prompt*)data;
+    if (!prompt->answered && !prompt->done) finish(prompt, 0);
+    return G_SOURCE_REMOVE;
 }
 
 // The prompt sits above the full-screen saver, which no window manager
@@ -123,6 +135,7 @@ int main() {
     gtk_widget_send_focus_change(prompt.window, focus);
     gdk_event_free(focus);
     gtk_widget_grab_focus(prompt.entry);
+    g_unix_fd_add(kPromptChannelFd, (GIOCondition)(G_IO_IN | G_IO_HUP | G_IO_ERR), onChannel, &prompt);
     promptRun(&prompt.done);
     gdk_seat_ungrab(gdk_display_get_default_seat(gdk_display_get_default()));
     gtk_widget_destroy(prompt.window);
