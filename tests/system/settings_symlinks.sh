@@ -117,7 +117,7 @@ while read -r name usable; do
     ends $app "$name: /a"
     [ "$(xxd -p "$real/$switch_part" 2>/dev/null)" = 0400000001000000 ] ||
       fail "$name: /a did not store the password switch"
-    rm -f "$real/$switch_part"  # the saver below ends on a key
+    printf '\x04\x00\x00\x00\x00\x00\x00\x00' >"$real/$switch_part"  # off: the saver below ends on a key
   fi
 
   # The saver covers the screen, or stops with its set-up message.
