@@ -55,7 +55,7 @@ pid_t startPrompt(const std::string& program, int promptEnd) {
     return pid;
 }
 
-struct Session {
+struct Exchange {
     int socket;
     PasswordReader reader;
     int verified;  // 1 once a password sent whole was verified
@@ -65,16 +65,16 @@ struct Session {
 // Serves the socket from the main loop, so the saver's own messages go on
 // being dispatched while the prompt is up.
 gboolean onSocket(gint fd, GIOCondition, gpointer data) {
-    Session* session = (Session*)data;
-    int state = readPasswordPart(fd, &session->reader);
+    Exchange* exchange = (Exchange*)data;
+    int state = readPasswordPart(fd, &exchange->reader);
     if (state == 0) return G_SOURCE_CONTINUE;
     if (state == 1) {
-        const char* password = session->reader.password;
-        session->verified = memchr(password, '\0', session->reader.length) == nullptr &&
+        const char* password = exchange->reader.password;
+        exchange->verified = memchr(password, '\0', exchange->reader.length) == nullptr &&
                             verifyScreenSaverPassword(password);
-        sendVerdict(fd, session->verified);  // the prompt shows a wrong answer before it ends
+        sendVerdict(fd, exchange->verified);  // the prompt shows a wrong answer before it ends
     }
-    session->over = 1;
+    exchange->over = 1;
     return G_SOURCE_REMOVE;
 }
 
@@ -106,14 +106,14 @@ extern "C" __attribute__((visibility("default"))) int VerifyScreenSavePwd(uint64
         close(ends[0]);
         return 0;
     }
-    Session session = {};
-    session.socket = ends[0];
-    g_unix_fd_add(ends[0], (GIOCondition)(G_IO_IN | G_IO_HUP | G_IO_ERR), onSocket, &session);
-    while (!session.over) g_main_context_iteration(nullptr, TRUE);
-    explicit_bzero(session.reader.password, sizeof session.reader.password);
+    Exchange exchange = {};
+    exchange.socket = ends[0];
+    g_unix_fd_add(ends[0], (GIOCondition)(G_IO_IN | G_IO_HUP | G_IO_ERR), onSocket, &exchange);
+    while (!exchange.over) g_main_context_iteration(nullptr, TRUE);
+    explicit_bzero(exchange.reader.password, sizeof exchange.reader.password);
     // After a wrong answer the prompt stays a moment to say so; the saver
     // takes its input back once the prompt has ended and let go of it.
     close(ends[0]);
     reapPrompt(pid);
-    return session.verified;
+    return exchange.verified;
 }
