@@ -2,6 +2,7 @@
 
 #include "platform/dialog.h"
 #include "platform/windowing.h"
+#include "shell/saved_settings.h"
 #include "shell/settings_store.h"
 #include "shell/settings_texts.h"
 
