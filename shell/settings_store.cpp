@@ -50,7 +50,8 @@ int SetRegData(const SaverSettings* settings, const char* valueName) {
     }
     uint8_t bytes[6];
     encodeSettings(settings, bytes);
-    platRegSetValue(key, valueName, REG_BINARY, bytes, sizeof bytes);  // a failed store is not reported
+    int stored = platRegSetValue(key, valueName, REG_BINARY, bytes, sizeof bytes);
     platRegCloseKey(key);
-    return 1;
+    if (!stored) writeErrorLog(LOG_SETREGDATA_FAILED);
+    return stored;
 }

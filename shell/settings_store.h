@@ -7,5 +7,6 @@ void setDefaultSettings(SaverSettings* settings);  // kDefaultSettings
 // defaults when no usable value is stored. 0 when the key cannot be opened;
 // the settings are left as they were.
 int GetRegData(SaverSettings* settings, const char* valueName);
-// 1 when the key opened and the value was handed to the store, 0 otherwise.
+// 1 when the value was stored; 0 when the key cannot be opened or the store
+// fails (logged), and the stored value stays as it was.
 int SetRegData(const SaverSettings* settings, const char* valueName);

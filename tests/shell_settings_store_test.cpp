@@ -89,13 +89,16 @@ TEST(SetRegData, UnopenableKeyLogsAndStoresNothing) {
               "(SetRegData)\n");
 }
 
-TEST(SetRegData, FailedStoreIsNotReported) {
+TEST(SetRegData, FailedStoreIsReportedAndLogged) {
     resetAll();
     scripted::shellScript.failValueWrites = 1;
     SaverSettings settings = {1, 2, 1};
-    EXPECT_EQ(SetRegData(&settings, "setupdata"), 1);
+    EXPECT_EQ(SetRegData(&settings, "setupdata"), 0);
     EXPECT_EQ(scripted::shellRecord.registry[kKey].count("setupdata"), 0u);
-    EXPECT_TRUE(scripted::shellRecord.logFiles.empty());
+    ASSERT_EQ(scripted::shellRecord.logFiles.size(), 1u);
+    EXPECT_EQ(scripted::shellRecord.logFiles["ERRORLOG/ELOG0000.LOG"],
+              "\x83\x8c\x83\x57\x83\x58\x83\x67\x83\x8a\x82\xd6\x93\x6f\x98\x5e\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1"
+              "(SetRegData)\n");
 }
 
 // The saver reads the stored settings at set-up; a store that cannot be
