@@ -2,7 +2,7 @@
 # hosts look for them:
 #   bin/snowlark-record                       the recorder
 #   libexec/snowlark/snowlark, lib/*.so       the program and its password
-#                                             components, found from its own path
+#   libexec/snowlark/lib/snowlark-prompt      components and prompt, found from its own path
 #   bin/snowlark -> ../libexec/snowlark/snowlark
 #   libexec/xscreensaver/snowlark -> ../snowlark/snowlark
 #                                             the hack for xscreensaver, MATE, Xfce
@@ -26,6 +26,8 @@ install(TARGETS snowlark RUNTIME DESTINATION libexec/snowlark)
 install(TARGETS snowlark-password snowlark-mpr
         LIBRARY DESTINATION libexec/snowlark/lib
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+# The verifying component runs the password prompt from its own folder.
+install(TARGETS snowlark-prompt RUNTIME DESTINATION libexec/snowlark/lib)
 install(TARGETS snowlark-record RUNTIME DESTINATION bin)
 
 # Relative links, so that the tree works under any prefix and unpacked

@@ -45,6 +45,7 @@ expected=(
   "usr/libexec/snowlark/snowlark f"
   "usr/libexec/snowlark/lib/snowlark-password.so f"
   "usr/libexec/snowlark/lib/snowlark-mpr.so f"
+  "usr/libexec/snowlark/lib/snowlark-prompt f"
   "usr/libexec/xscreensaver/snowlark -> ../snowlark/snowlark"
   "usr/libexec/xsecurelock/saver_snowlark f"
   "usr/share/xscreensaver/config/snowlark.xml f"
