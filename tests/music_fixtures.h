@@ -97,10 +97,10 @@ struct SequencerFixture {
         scripted::reset();
         scripted::resetMusicPlatform();
         scripted::setMidiTickReader(tickOf);
-        seq = createSequencer();
+        seq = seqCreate();
     }
-    ~SequencerFixture() { destroySequencer(seq); }
-    int loadBytes(const Bytes& image) { return load(seq, image.data(), (uint32_t)image.size()); }
+    ~SequencerFixture() { seqDestroy(seq); }
+    int loadBytes(const Bytes& image) { return seqLoad(seq, image.data(), (uint32_t)image.size()); }
     // Forgets what was sent so far.
     void clearRecord() { scripted::midiRecord.calls.clear(); }
 };

@@ -50,10 +50,10 @@ int main(int argc, char** argv) {
     scripted::reset();
     scripted::resetMusicPlatform();
     scripted::setMidiTickReader(songTickOf);
-    MidiSequencer* seq = createSequencer();
-    if (!seq || !load(seq, file.data(), (uint32_t)file.size()) || !play(seq, 1)) {
+    MidiSequencer* seq = seqCreate();
+    if (!seq || !seqLoad(seq, file.data(), (uint32_t)file.size()) || !seqPlay(seq, 1)) {
         fprintf(stderr, "%s: the sequencer refused %s\n", argv[0], argv[1]);
-        destroySequencer(seq);
+        seqDestroy(seq);
         return 1;
     }
     const int32_t tickScale = seq->tickScale;
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
         lastTick = seq->songTick;
     }
     const std::vector<scripted::MidiCall> sent = scripted::sentMessages();
-    destroySequencer(seq);
+    seqDestroy(seq);
     for (const scripted::MidiCall& call : sent) {
         if (call.tick < 0)
             printf("start %s\n", hex(call.bytes).c_str());
