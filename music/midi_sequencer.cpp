@@ -30,6 +30,7 @@ void seqInit(MidiSequencer* seq) {
     seq->looping = 1;
     seq->bpm = 0;
     seq->tickScale = 1;
+    seq->tickRemainder = 0;
     seq->masterVolume = 0.0f;
     seq->tempoPercent = 100;
     seq->fileHeader = MidiFileHeader{};

@@ -34,6 +34,10 @@ struct TrackState {
     uint32_t position;      // next byte to read; length + 1 once a read ran past the end
     uint32_t wait;          // internal ticks until the next event is due
     int32_t ended;
+    // What the delta times read so far left over after the whole internal
+    // ticks were taken, in 1/division of an internal tick; 0 whenever the
+    // division divides 1920.
+    uint32_t waitCarry;
 };
 
 struct ChannelState {
@@ -50,7 +54,11 @@ struct MidiSequencer {
     int32_t ticksPerCallback;
     int32_t looping;
     uint16_t bpm;
-    int32_t tickScale;  // internal ticks per file tick
+    // Internal ticks per file tick, 1920 / division: the whole part, and what
+    // is left over in 1/division of an internal tick (0 when the division
+    // divides 1920, the whole-number scale of every usual division).
+    int32_t tickScale;
+    uint32_t tickRemainder;
     float masterVolume;
     int32_t tempoPercent;
     MidiFileHeader fileHeader;

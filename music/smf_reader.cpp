@@ -62,6 +62,7 @@ int seqReadSong(MidiSequencer* seq, const uint8_t* image, uint32_t size) {
 
     seq->tempoPercent = 100;
     seq->tickScale = kInternalTicksPerQuarter / header.division;
+    seq->tickRemainder = (uint32_t)(kInternalTicksPerQuarter % header.division);
     seq->masterVolume = 100.0f;
     for (ChannelState& channel : seq->channels) channel.volume = 255;
     seqRewind(seq);
@@ -80,6 +81,7 @@ void seqUnload(MidiSequencer* seq) {
     seq->tempoPercent = 100;
     seq->fadeLevel = 100.0f;
     seq->tickScale = 1;
+    seq->tickRemainder = 0;
     seq->looping = 1;
     seq->fileHeader.trackCount = 0;
     seq->tracks = nullptr;
@@ -98,6 +100,7 @@ void seqRewind(MidiSequencer* seq) {
         TrackState* track = &seq->tracks[i];
         seq->currentTrack = track;
         track->position = 0;
+        track->waitCarry = 0;
         track->wait = seqReadWait(seq);
         track->ended = 0;
     }
@@ -120,4 +123,15 @@ uint32_t seqReadVarLen(MidiSequencer* seq) {
     return value;
 }
 
-uint32_t seqReadWait(MidiSequencer* seq) { return seqReadVarLen(seq) * (uint32_t)seq->tickScale; }
+uint32_t seqReadWait(MidiSequencer* seq) {
+    uint32_t delta = seqReadVarLen(seq);
+    // Every division that divides 1920 keeps the plain 32-bit product.
+    if (seq->tickRemainder == 0) return delta * (uint32_t)seq->tickScale;
+    TrackState* track = seq->currentTrack;
+    const uint32_t division = seq->fileHeader.division;
+    uint64_t parts = (uint64_t)delta * seq->tickRemainder + track->waitCarry;
+    uint64_t wait = (uint64_t)delta * (uint32_t)seq->tickScale + parts / division;
+    track->waitCarry = (uint32_t)(parts % division);
+    // A wait beyond 32 bits (years of music) is held at the longest one.
+    return wait > UINT32_MAX ? UINT32_MAX : (uint32_t)wait;
+}

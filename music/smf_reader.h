@@ -22,4 +22,8 @@ void seqRewind(MidiSequencer* seq);
 uint8_t seqReadByte(MidiSequencer* seq);
 uint32_t seqReadVarLen(MidiSequencer* seq);
 // Reads the current track's next delta time and returns it in internal ticks.
+// Where the division does not divide 1920 the part of a tick left over is
+// carried to the track's next delta, so that every event falls due at its
+// time in the file, truncated to a whole internal tick, however far into the
+// song it lies.
 uint32_t seqReadWait(MidiSequencer* seq);

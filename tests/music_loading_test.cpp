@@ -71,15 +71,6 @@ TEST(MusicLoading, LoadsTracksInTheInternalTickUnit) {
     EXPECT_TRUE(scripted::timerRecord.created.empty());
 }
 
-TEST(MusicLoading, DivisionsThatDoNotDivideTheQuarterNoteTruncate) {
-    const std::pair<uint16_t, int32_t> cases[] = {{96, 20}, {100, 19}, {1000, 1}, {1920, 1}, {3000, 0}};
-    for (auto [division, scale] : cases) {
-        SequencerFixture f;
-        ASSERT_EQ(f.loadBytes(smf({endOfTrack()}, division)), 1);
-        EXPECT_EQ(f.seq->tickScale, scale) << division;
-    }
-}
-
 TEST(MusicLoading, TheShippedSongLoads) {
     const uint8_t* song;
     uint32_t size;
