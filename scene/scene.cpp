@@ -70,7 +70,7 @@ int setupScene(WindowHandle window, InstanceHandle instance) {
     if (!loadCharacterSheet(instance)) return 0;  // it has shown its own message, if any
     resetActor(&gActors[0]);
     resetActor(&gActors[1]);  // also when characters are not shown
-    if (!startSceneMusic(gSettings.playMusic)) return 0;  // the song resource is missing
+    if (!startSceneMusic(gSettings.playMusic, &gScene.sequencer)) return 0;  // the song resource is missing
 
     gShell.frameTimer = platSetTimer(window, 0, kFramePeriodMs);
     return 1;
@@ -97,7 +97,7 @@ void drawFrame(WindowHandle window, InstanceHandle instance) {
 
 void teardownScene(WindowHandle window) {
     (void)window;
-    stopSceneMusic();
+    stopSceneMusic(&gScene.sequencer);
     destroyCharacterSheet(&gCharacterSheet);
     for (int id = 0; id < SurfaceSlotCount; ++id) destroySurface(&gScene.surfaces[id]);
     if (gScene.font) {

@@ -17,10 +17,13 @@ enum SurfaceId : int {
     SurfaceSlotCount = 48,  // 40..47 are never created
 };
 
+struct MidiSequencer;
+
 struct SceneState {
     Surface surfaces[SurfaceSlotCount];
     int64_t frameCounter;
     uintptr_t font;
+    MidiSequencer* sequencer;  // null when music is off
 };
 
 extern SceneState gScene;

@@ -277,7 +277,7 @@ int main(int argc, char** argv) {
     }
 
     // The saver stays silent with a song it cannot read; say so, since a file was given.
-    if (options.songPath && gSceneSequencer && gSceneSequencer->fileHeader.trackCount == 0)
+    if (options.songPath && gScene.sequencer && gScene.sequencer->fileHeader.trackCount == 0)
         fprintf(stderr, "%s: %s is not a Standard MIDI File the sequencer can play; no music\n", kProgram,
                 options.songPath);
 
