@@ -144,7 +144,7 @@ int seqPlay(MidiSequencer* seq, int32_t looping) {
     seqOpenDevice(seq);
     memcpy(seq->longBuffer, kGmSystemOn, sizeof kGmSystemOn);
     sendLong(seq, sizeof kGmSystemOn);
-    // The new timer may call back before startTimer has stored its id: held
+    // The new timer may call back before seqStartTimer has stored its id: held
     // busy until then, such a callback returns at once.
     seq->busy.store(1);
     seqStartTimer(seq);
