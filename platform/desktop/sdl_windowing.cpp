@@ -2,7 +2,9 @@
 // The saver window covers the display and shows the 640 x 480 frame scaled to
 // fit with its aspect kept; mouse positions come back in frame coordinates.
 #include "platform/common/memory_gdi.h"
+#include "platform/common/posted_queue.h"
 #include "platform/desktop/desktop_platform.h"
+#include "platform/desktop/present_window.h"
 #include "platform/desktop/x11_helpers.h"
 #include "platform/clock.h"
 #include "platform/gdi.h"
@@ -13,7 +15,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <string>
 
 namespace {
@@ -25,9 +26,7 @@ struct DesktopWindow {
     WindowHandle handle;  // the X11 id when known, else the SDL id
     WindowProc proc;
     SDL_Window* sdl;
-    SDL_Renderer* renderer;
-    SDL_Texture* texture;
-    int textureWidth, textureHeight;
+    WindowPresenter present;
     int kind;
     WindowHandle parent;
 };
@@ -44,9 +43,7 @@ std::string gClassName;
 WindowProc gClassProc = nullptr;
 DesktopWindow gWindows[4];
 Timer gTimers[4];
-std::deque<WindowMessage> gPosted;
-int gQuitPosted = 0;
-int gQuitCode = 0;
+posted::Queue gPosted;
 int gCursorCounter = 0;
 int gVideoReady = 0;
 
@@ -60,6 +57,19 @@ DesktopWindow* findSdlWindow(Uint32 id) {
     for (DesktopWindow& w : gWindows)
         if (w.proc && w.sdl && SDL_GetWindowID(w.sdl) == id) return &w;
     return nullptr;
+}
+
+// The saver window shows the frame letterboxed; pointer positions in it are
+// frame positions.
+PresentRect frameArea(const DesktopWindow& w) {
+    int width = 0, height = 0;
+    presenterOutputSize(&w.present, w.sdl, &width, &height);
+    return letterboxRect(kFrameWidth, kFrameHeight, width, height);
+}
+
+intptr_t pointerParam(const DesktopWindow& w, int x, int y) {
+    if (w.kind == WindowKindSaver) windowToFrame(frameArea(w), kFrameWidth, kFrameHeight, x, y, &x, &y);
+    return makePointParam(x, y);
 }
 
 int ensureVideo() {
@@ -81,7 +91,7 @@ WindowHandle nativeId(SDL_Window* window) {
 }
 
 void post(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    gPosted.push_back(WindowMessage{window, message, wParam, lParam});
+    posted::push(&gPosted, WindowMessage{window, message, wParam, lParam});
 }
 
 // Translates one SDL event into window messages.
@@ -98,7 +108,7 @@ void translate(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN: {
         DesktopWindow* w = findSdlWindow(e.button.windowID);
         if (!w) return;
-        intptr_t at = makePointParam(e.button.x, e.button.y);
+        intptr_t at = pointerParam(*w, e.button.x, e.button.y);
         if (e.button.button == SDL_BUTTON_LEFT) post(w->handle, WM_LBUTTONDOWN, 0, at);
         else if (e.button.button == SDL_BUTTON_RIGHT) post(w->handle, WM_RBUTTONDOWN, 0, at);
         else if (e.button.button == SDL_BUTTON_MIDDLE) post(w->handle, WM_MBUTTONDOWN, 0, at);
@@ -111,7 +121,7 @@ void translate(const SDL_Event& e) {
     }
     case SDL_MOUSEMOTION: {
         DesktopWindow* w = findSdlWindow(e.motion.windowID);
-        if (w) post(w->handle, WM_MOUSEMOVE, 0, makePointParam(e.motion.x, e.motion.y));
+        if (w) post(w->handle, WM_MOUSEMOVE, 0, pointerParam(*w, e.motion.x, e.motion.y));
         return;
     }
     case SDL_WINDOWEVENT: {
@@ -119,7 +129,10 @@ void translate(const SDL_Event& e) {
         if (!w) return;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) post(w->handle, WM_ACTIVATEAPP, 1, 0);
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) post(w->handle, WM_ACTIVATEAPP, 0, 0);
-        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) post(w->handle, WM_PAINT, 0, 0);
+        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            presenterInvalidate(&w->present);
+            post(w->handle, WM_PAINT, 0, 0);
+        }
         else if (e.window.event == SDL_WINDOWEVENT_CLOSE) post(w->handle, WM_CLOSE, 0, 0);
         return;
     }
@@ -218,18 +231,15 @@ WindowHandle platCreateWindow(const char* className, int kind, WindowHandle pare
                                      SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SHOWN);
         if (!slot->sdl) return 0;
     }
-    slot->renderer = SDL_CreateRenderer(slot->sdl, -1, 0);
-    if (!slot->renderer) slot->renderer = SDL_CreateRenderer(slot->sdl, -1, SDL_RENDERER_SOFTWARE);
-    if (!slot->renderer) {
+    if (!presenterCreate(&slot->present, slot->sdl)) {
         SDL_DestroyWindow(slot->sdl);
         *slot = DesktopWindow{};
         return 0;
     }
-    // The X window id changes while the renderer is made; read it afterwards.
+    // The X window id changes while a renderer is made; read it afterwards.
     slot->handle = nativeId(slot->sdl);
     slot->proc = gClassProc;
     if (kind == WindowKindSaver) {
-        SDL_RenderSetLogicalSize(slot->renderer, kFrameWidth, kFrameHeight);
         SDL_RaiseWindow(slot->sdl);
         SDL_SetWindowInputFocus(slot->sdl);
         SDL_SetWindowKeyboardGrab(slot->sdl, SDL_TRUE);
@@ -239,9 +249,6 @@ WindowHandle platCreateWindow(const char* className, int kind, WindowHandle pare
     } else {
         post(slot->handle, WM_PAINT, 0, 0);  // the first paint of a shown window
     }
-    SDL_SetRenderDrawColor(slot->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(slot->renderer);
-    SDL_RenderPresent(slot->renderer);
     slot->proc(slot->handle, WM_CREATE, 0, 0);
     return slot->handle;
 }
@@ -253,12 +260,10 @@ int platDestroyWindow(WindowHandle window) {
     proc(window, WM_DESTROY, 0, 0);
     w = findWindow(window);
     if (!w) return 1;
-    if (w->texture) SDL_DestroyTexture(w->texture);
-    if (w->renderer) SDL_DestroyRenderer(w->renderer);
+    presenterDestroy(&w->present);
     if (w->sdl) SDL_DestroyWindow(w->sdl);
     *w = DesktopWindow{};
-    for (auto it = gPosted.begin(); it != gPosted.end();)
-        it = it->window == window ? gPosted.erase(it) : it + 1;
+    posted::dropWindow(&gPosted, window);
     return 1;
 }
 
@@ -285,19 +290,12 @@ WindowHandle platGetActiveWindow() {
 
 int platGetMessage(WindowMessage* message) {
     for (;;) {
-        if (!gPosted.empty()) {
-            *message = gPosted.front();
-            gPosted.pop_front();
-            return 1;
-        }
-        if (gQuitPosted) {
-            *message = WindowMessage{0, WM_QUIT, (uintptr_t)gQuitCode, 0};
-            return 0;
-        }
+        if (posted::take(&gPosted, message)) return 1;
+        if (posted::takeQuit(&gPosted, message)) return 0;
         SDL_Event e;
         if (gVideoReady) {
             while (SDL_PollEvent(&e)) translate(e);
-            if (!gPosted.empty()) continue;
+            if (!posted::empty(&gPosted)) continue;
         }
         if (pollHostWindows()) continue;
         if (takeDueTimer(message)) return 1;
@@ -321,8 +319,7 @@ int platPostMessage(WindowHandle window, uint32_t message, uintptr_t wParam, int
 }
 
 void platPostQuitMessage(int exitCode) {
-    gQuitPosted = 1;
-    gQuitCode = exitCode;
+    posted::postQuit(&gPosted, exitCode);
 }
 
 intptr_t platDefWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -381,10 +378,7 @@ int platGetCursorPos(Point32* position) {
     if (DesktopWindow* w = saverWindow()) {
         int wx = 0, wy = 0;
         SDL_GetWindowPosition(w->sdl, &wx, &wy);
-        float lx = 0, ly = 0;
-        SDL_RenderWindowToLogical(w->renderer, x - wx, y - wy, &lx, &ly);
-        x = (int)lx;
-        y = (int)ly;
+        windowToFrame(frameArea(*w), kFrameWidth, kFrameHeight, x - wx, y - wy, &x, &y);
     }
     *position = Point32{x, y};
     return 1;
@@ -394,7 +388,7 @@ int platSetCursorPos(int x, int y) {
     if (!gVideoReady) return 0;
     if (DesktopWindow* w = saverWindow()) {
         int wx = 0, wy = 0;
-        SDL_RenderLogicalToWindow(w->renderer, (float)x, (float)y, &wx, &wy);
+        frameToWindow(frameArea(*w), kFrameWidth, kFrameHeight, x, y, &wx, &wy);
         SDL_WarpMouseInWindow(w->sdl, wx, wy);
         return 1;
     }
@@ -419,49 +413,33 @@ void platDeleteBitmap(BitmapHandle bitmap) { memgdi::deleteSection(bitmap); }
 
 namespace {
 
-// Uploads a bottom-up 16-bit picture into the window's streaming texture.
-// Rows are uploaded top-down instead of flipping at render time.
-DesktopWindow* uploadFrame(DcHandle windowDc, DcHandle source, int width, int height) {
+// Shows a bottom-up 16-bit picture of the memory context `source` in `area`
+// of the window of `windowDc`; the area is in window pixels, or the frame's
+// letterbox when `area` is null.
+void presentToWindow(DcHandle windowDc, DcHandle source, int width, int height, const PresentRect* area) {
     memgdi::Context* target = memgdi::context(windowDc);
     DesktopWindow* w = target ? findWindow(target->window) : nullptr;
     uint16_t* bits;
     int srcWidth, srcHeight;
-    if (!w || !memgdi::pixels(source, &bits, &srcWidth, &srcHeight)) return nullptr;
+    if (!w || !memgdi::pixels(source, &bits, &srcWidth, &srcHeight)) return;
     if (width > srcWidth) width = srcWidth;
     if (height > srcHeight) height = srcHeight;
-    if (width <= 0 || height <= 0) return nullptr;
-    if (!w->texture || w->textureWidth != width || w->textureHeight != height) {
-        if (w->texture) SDL_DestroyTexture(w->texture);
-        w->texture = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_RGB555, SDL_TEXTUREACCESS_STREAMING, width, height);
-        if (!w->texture) return nullptr;
-        w->textureWidth = width;
-        w->textureHeight = height;
-    }
-    void* pixels;
-    int pitch;
-    if (SDL_LockTexture(w->texture, nullptr, &pixels, &pitch) != 0) return nullptr;
-    for (int row = 0; row < height; ++row)
-        memcpy((uint8_t*)pixels + (size_t)row * (size_t)pitch, bits + (size_t)(srcHeight - 1 - row) * (size_t)srcWidth,
-               (size_t)width * 2);
-    SDL_UnlockTexture(w->texture);
-    return w;
+    if (width <= 0 || height <= 0) return;
+    // The picture's top `height` rows: in bottom-up memory, the last ones.
+    const uint16_t* rows = bits + (size_t)(srcHeight - height) * (size_t)srcWidth;
+    int outWidth = 0, outHeight = 0;
+    presenterOutputSize(&w->present, w->sdl, &outWidth, &outHeight);
+    PresentRect place = area ? *area : letterboxRect(width, height, outWidth, outHeight);
+    presentFrame(&w->present, w->sdl, rows, srcWidth, width, height, place);
 }
 
 }  // namespace
 
 void platPresent(DcHandle windowDc, DcHandle source, int width, int height) {
-    DesktopWindow* w = uploadFrame(windowDc, source, width, height);
-    if (!w) return;
-    SDL_RenderClear(w->renderer);
-    SDL_RenderCopy(w->renderer, w->texture, nullptr, nullptr);
-    SDL_RenderPresent(w->renderer);
+    presentToWindow(windowDc, source, width, height, nullptr);
 }
 
 void platStretchToWindow(DcHandle windowDc, DcHandle source, int srcWidth, int srcHeight, int dstWidth, int dstHeight) {
-    DesktopWindow* w = uploadFrame(windowDc, source, srcWidth, srcHeight);
-    if (!w) return;
-    SDL_Rect destination = {0, 0, dstWidth, dstHeight};
-    SDL_RenderClear(w->renderer);
-    SDL_RenderCopy(w->renderer, w->texture, nullptr, &destination);
-    SDL_RenderPresent(w->renderer);
+    PresentRect area = {0, 0, dstWidth, dstHeight};
+    presentToWindow(windowDc, source, srcWidth, srcHeight, &area);
 }
