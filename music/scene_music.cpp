@@ -2,24 +2,22 @@
 
 #include "platform/resources.h"
 
-int startSceneMusic(int playMusic, MidiSequencer** sequencer) {
-    *sequencer = nullptr;
+int startSceneMusic(MidiSequencer** slot, int playMusic) {
     if (!playMusic) return 1;
-    MidiSequencer* seq = seqCreate();
-    *sequencer = seq;
-    if (!seq) return 1;
+    *slot = seqCreate();
+    if (!*slot) return 1;
     const uint8_t* song;
     uint32_t size;
     if (!platFindResource(ResourceRcdata, kSongResourceId, &song, &size)) return 0;
     // Neither result matters here: a song that does not load or play only
     // leaves the saver silent.
-    seqLoad(seq, song, size);
-    seqPlay(seq, 1);
+    seqLoad(*slot, song, size);
+    seqPlay(*slot, 1);
     return 1;
 }
 
-void stopSceneMusic(MidiSequencer** sequencer) {
-    if (!*sequencer) return;
-    seqDestroy(*sequencer);
-    *sequencer = nullptr;
+void stopSceneMusic(MidiSequencer** slot) {
+    if (!*slot) return;
+    seqDestroy(*slot);
+    *slot = nullptr;
 }

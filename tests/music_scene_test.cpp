@@ -10,7 +10,7 @@ using namespace music_test;
 
 namespace {
 
-// The handle the scene would hold.
+// The handle a scene would hold.
 MidiSequencer* sequencer = nullptr;
 
 void resetAll() {
@@ -22,7 +22,7 @@ void resetAll() {
 TEST(MusicScene, MusicOffMakesNoSequencerAndNeedsNoSong) {
     resetAll();
     scripted::script.hiddenResources.push_back({ResourceRcdata, kSongResourceId});
-    EXPECT_EQ(startSceneMusic(0, &sequencer), 1);
+    EXPECT_EQ(startSceneMusic(&sequencer, 0), 1);
     EXPECT_EQ(sequencer, nullptr);
     EXPECT_EQ(scripted::midiRecord.openDevices, 0);
 }
@@ -30,7 +30,7 @@ TEST(MusicScene, MusicOffMakesNoSequencerAndNeedsNoSong) {
 TEST(MusicScene, MusicOnPlaysTheBuiltInSongUntilTeardown) {
     resetAll();
     int live = scripted::record.liveAllocations;
-    ASSERT_EQ(startSceneMusic(1, &sequencer), 1);
+    ASSERT_EQ(startSceneMusic(&sequencer, 1), 1);
     ASSERT_NE(sequencer, nullptr);
     EXPECT_EQ(sequencer->looping, 1);
     EXPECT_EQ(midiCalls(), (std::vector<std::string>{"open", "prepare", "long F0 7E 7F 09 01 F7"}));
@@ -47,7 +47,7 @@ TEST(MusicScene, MusicOnPlaysTheBuiltInSongUntilTeardown) {
 TEST(MusicScene, MissingSongFailsTheSetUp) {
     resetAll();
     scripted::script.hiddenResources.push_back({ResourceRcdata, kSongResourceId});
-    EXPECT_EQ(startSceneMusic(1, &sequencer), 0);
+    EXPECT_EQ(startSceneMusic(&sequencer, 1), 0);
     EXPECT_EQ(scripted::midiRecord.openDevices, 0);
     EXPECT_EQ(scripted::manualLiveTimers(), 0);
     stopSceneMusic(&sequencer);  // the sequencer made before is freed at teardown
@@ -57,7 +57,7 @@ TEST(MusicScene, WithoutMemoryForTheSequencerTheSceneRunsSilently) {
     resetAll();
     scripted::script.failAllocationAt = scripted::record.allocations + 1;
     scripted::script.hiddenResources.push_back({ResourceRcdata, kSongResourceId});  // never looked up
-    EXPECT_EQ(startSceneMusic(1, &sequencer), 1);
+    EXPECT_EQ(startSceneMusic(&sequencer, 1), 1);
     EXPECT_EQ(sequencer, nullptr);
     EXPECT_EQ(scripted::midiRecord.openDevices, 0);
 }
@@ -65,7 +65,7 @@ TEST(MusicScene, WithoutMemoryForTheSequencerTheSceneRunsSilently) {
 TEST(MusicScene, ASongThatDoesNotLoadLeavesTheSaverSilent) {
     resetAll();
     scripted::script.replacedResources[{ResourceRcdata, kSongResourceId}] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(startSceneMusic(1, &sequencer), 1);
+    EXPECT_EQ(startSceneMusic(&sequencer, 1), 1);
     ASSERT_NE(sequencer, nullptr);
     EXPECT_EQ(sequencer->fileHeader.trackCount, 0);
     EXPECT_EQ(scripted::midiRecord.openDevices, 0);
