@@ -8,7 +8,7 @@
 // The MIDI output and the timer are this program's own, so that each
 // callback is called and timed directly.
 #include "music/midi_sequencer.h"
-#include "platform/desktop/fluid_gm_synth.h"
+#include "platform/common/fluid_gm_synth.h"
 #include "platform/midi_out.h"
 #include "platform/periodic_timer.h"
 #include "platform/resources.h"

@@ -4,8 +4,8 @@
 // Without --song it plays the song built into the program; without
 // --seconds it renders one pass of the song and two seconds after it.
 #include "music/midi_sequencer.h"
+#include "platform/common/fluid_gm_synth.h"
 #include "platform/common/read_file.h"
-#include "platform/desktop/fluid_gm_synth.h"
 #include "platform/resources.h"
 #include "platform/scripted/scripted_music.h"
 

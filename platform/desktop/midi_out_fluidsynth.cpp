@@ -1,8 +1,9 @@
 // The MIDI output on a FluidSynth synthesizer inside the process, played on
 // the sound device. Opening fails when no audio driver opens, which leaves
 // the music silent on a machine without sound.
+#include "platform/common/fluid_gm_synth.h"
+#include "platform/common/midi_header_checks.h"
 #include "platform/desktop/desktop_midi.h"
-#include "platform/desktop/fluid_gm_synth.h"
 #include "platform/midi_out.h"
 
 #include <fluidsynth.h>
@@ -93,20 +94,18 @@ uint32_t platMidiOutShortMsg(MidiOutHandle handle, uint32_t message) {
 
 uint32_t platMidiOutPrepareHeader(MidiOutHandle handle, MidiHeader* header) {
     if (!deviceOf(handle)) return MidiErrorBadHandle;
-    header->flags |= MidiHeaderPrepared;
-    return MidiOk;
+    return midiHeaderPrepare(header);
 }
 
 uint32_t platMidiOutUnprepareHeader(MidiOutHandle handle, MidiHeader* header) {
     if (!deviceOf(handle)) return MidiErrorBadHandle;
-    header->flags &= ~MidiHeaderPrepared;
-    return MidiOk;
+    return midiHeaderUnprepare(header);
 }
 
 uint32_t platMidiOutLongMsg(MidiOutHandle handle, MidiHeader* header) {
     FluidDevice* device = deviceOf(handle);
     if (!device) return MidiErrorBadHandle;
-    if (!(header->flags & MidiHeaderPrepared)) return MidiErrorUnprepared;
+    if (uint32_t refused = midiHeaderSendable(header)) return refused;
     // FluidSynth acts on the bytes before returning, so the buffer is free
     // for the next message at once.
     gLastSysexHandled.store(synthSendLong(device->synth, header->data, header->bufferLength));
