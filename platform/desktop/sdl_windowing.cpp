@@ -1,8 +1,11 @@
 // Windows, the message queue, window timers, cursor and presentation on SDL2.
 // The saver window covers the display and shows the 640 x 480 frame scaled to
 // fit with its aspect kept; mouse positions come back in frame coordinates.
+// A hosted window does the same inside a window that a screen saver host
+// hands over, and follows that window's size.
 #include "platform/common/memory_gdi.h"
 #include "platform/desktop/desktop_platform.h"
+#include "platform/desktop/stop_signals.h"
 #include "platform/desktop/x11_helpers.h"
 #include "platform/clock.h"
 #include "platform/gdi.h"
@@ -12,6 +15,7 @@
 #include <SDL_syswm.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -65,6 +69,11 @@ DesktopWindow* findSdlWindow(Uint32 id) {
 int ensureVideo() {
     if (gVideoReady) return 1;
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The display's own blanking and power saving go on while the saver
+    // shows: a monitor that should sleep, sleeps.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Stop signals are ours (stop_signals.cpp), in every state.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         fprintf(stderr, "snowlark: no display: %s\n", SDL_GetError());
         return 0;
@@ -157,17 +166,39 @@ int takeDueTimer(WindowMessage* message) {
 }
 
 int pollHostWindows() {
-    WindowHandle gone;
+    HostEvent event;
     int any = 0;
-    while (x11PollDestroyed(&gone)) {
+    while (x11PollHost(&event)) {
         for (DesktopWindow& w : gWindows) {
-            if (w.proc && (w.parent == gone || w.handle == gone)) {
+            if (!w.proc) continue;
+            if (event.kind == HostDestroyed && (w.parent == event.window || w.handle == event.window)) {
                 platDestroyWindow(w.handle);
                 any = 1;
+            } else if (event.kind == HostResized && w.kind == WindowKindHosted && w.parent == event.window) {
+                // SDL selects no events on a window it did not make, so it
+                // is told the new size along with the server.
+                x11ResizeWindow(w.handle, event.width, event.height);
+                SDL_SetWindowSize(w.sdl, event.width, event.height);
             }
         }
     }
     return any;
+}
+
+void destroyAllWindows() {
+    for (DesktopWindow& w : gWindows)
+        if (w.proc) platDestroyWindow(w.handle);
+}
+
+// A stop signal: the scene is torn down (music stopped, sound device
+// closed), then the program ends with exit code 0, from whatever loop it is
+// in: the window loop, a message box, the password prompt or the dialog.
+[[noreturn]] void endOnStopSignal() {
+    destroyAllWindows();
+    releaseSaverLocks();
+    desktopShutdown();
+    fflush(nullptr);
+    exit(0);
 }
 
 }  // namespace
@@ -175,6 +206,7 @@ int pollHostWindows() {
 void desktopInit(int argc, char** argv) {
     (void)argc;
     (void)argv;
+    installStopSignals(endOnStopSignal);
 }
 
 void desktopShutdown() {
@@ -203,12 +235,14 @@ WindowHandle platCreateWindow(const char* className, int kind, WindowHandle pare
     *slot = DesktopWindow{};
     slot->kind = kind;
     slot->parent = parent;
-    if (kind == WindowKindPreview) {
+    if (kind == WindowKindPreview || kind == WindowKindHosted) {
+        // Our own child of the host's window: the host keeps its window and
+        // its input as they are, and we select what we like on ours.
         WindowHandle child = x11CreateChild(parent, width, height);
         if (!child) return 0;
         slot->sdl = SDL_CreateWindowFrom((void*)(uintptr_t)child);
         if (!slot->sdl) return 0;
-        x11WatchDestroy(parent);
+        x11WatchHost(parent);
     } else {
         // Cover the display the pointer is on, above everything else.
         SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
@@ -228,7 +262,11 @@ WindowHandle platCreateWindow(const char* className, int kind, WindowHandle pare
     // The X window id changes while the renderer is made; read it afterwards.
     slot->handle = nativeId(slot->sdl);
     slot->proc = gClassProc;
-    if (kind == WindowKindSaver) {
+    if (kind == WindowKindHosted) {
+        // Scaled with the aspect kept and black bars, at any host size.
+        SDL_RenderSetLogicalSize(slot->renderer, kFrameWidth, kFrameHeight);
+        post(slot->handle, WM_ACTIVATEAPP, 1, 0);
+    } else if (kind == WindowKindSaver) {
         SDL_RenderSetLogicalSize(slot->renderer, kFrameWidth, kFrameHeight);
         SDL_RaiseWindow(slot->sdl);
         SDL_SetWindowInputFocus(slot->sdl);
@@ -269,7 +307,7 @@ int platMoveWindow(WindowHandle window, int x, int y, int width, int height) {
     if (!w) return 0;
     // The saver window stands for a whole 640 x 480 display: it keeps covering
     // the real one and scales the frame.
-    if (w->kind == WindowKindSaver) return 1;
+    if (w->kind != WindowKindPreview) return 1;
     SDL_SetWindowPosition(w->sdl, x, y);
     SDL_SetWindowSize(w->sdl, width, height);
     return 1;
@@ -294,6 +332,7 @@ int platGetMessage(WindowMessage* message) {
             *message = WindowMessage{0, WM_QUIT, (uintptr_t)gQuitCode, 0};
             return 0;
         }
+        if (stopSignalArrived()) endOnStopSignal();
         SDL_Event e;
         if (gVideoReady) {
             while (SDL_PollEvent(&e)) translate(e);
@@ -361,9 +400,13 @@ int platKillTimer(WindowHandle window, uintptr_t id) {
     return 0;
 }
 
+DesktopWindow* saverWindow();
+
 int platShowCursor(int show) {
     gCursorCounter += show ? 1 : -1;
-    if (gVideoReady) SDL_ShowCursor(gCursorCounter >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    // Only the full-screen saver hides the pointer; a preview or a hosted
+    // scene leaves it to its host.
+    if (gVideoReady && saverWindow()) SDL_ShowCursor(gCursorCounter >= 0 ? SDL_ENABLE : SDL_DISABLE);
     return gCursorCounter;
 }
 
