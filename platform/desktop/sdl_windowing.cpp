@@ -4,6 +4,7 @@
 // A hosted window does the same inside a window that a screen saver host
 // hands over, and follows that window's size.
 #include "platform/common/memory_gdi.h"
+#include "platform/common/posted_queue.h"
 #include "platform/desktop/desktop_platform.h"
 #include "platform/desktop/stop_signals.h"
 #include "platform/desktop/x11_helpers.h"
@@ -17,7 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <string>
 
 namespace {
@@ -48,9 +48,7 @@ std::string gClassName;
 WindowProc gClassProc = nullptr;
 DesktopWindow gWindows[4];
 Timer gTimers[4];
-std::deque<WindowMessage> gPosted;
-int gQuitPosted = 0;
-int gQuitCode = 0;
+posted::Queue gPosted;
 int gCursorCounter = 0;
 int gVideoReady = 0;
 
@@ -90,7 +88,7 @@ WindowHandle nativeId(SDL_Window* window) {
 }
 
 void post(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    gPosted.push_back(WindowMessage{window, message, wParam, lParam});
+    posted::push(&gPosted, WindowMessage{window, message, wParam, lParam});
 }
 
 // Translates one SDL event into window messages.
@@ -295,8 +293,7 @@ int platDestroyWindow(WindowHandle window) {
     if (w->renderer) SDL_DestroyRenderer(w->renderer);
     if (w->sdl) SDL_DestroyWindow(w->sdl);
     *w = DesktopWindow{};
-    for (auto it = gPosted.begin(); it != gPosted.end();)
-        it = it->window == window ? gPosted.erase(it) : it + 1;
+    posted::dropWindow(&gPosted, window);
     return 1;
 }
 
@@ -323,20 +320,13 @@ WindowHandle platGetActiveWindow() {
 
 int platGetMessage(WindowMessage* message) {
     for (;;) {
-        if (!gPosted.empty()) {
-            *message = gPosted.front();
-            gPosted.pop_front();
-            return 1;
-        }
-        if (gQuitPosted) {
-            *message = WindowMessage{0, WM_QUIT, (uintptr_t)gQuitCode, 0};
-            return 0;
-        }
+        if (posted::take(&gPosted, message)) return 1;
+        if (posted::takeQuit(&gPosted, message)) return 0;
         if (stopSignalArrived()) endOnStopSignal();
         SDL_Event e;
         if (gVideoReady) {
             while (SDL_PollEvent(&e)) translate(e);
-            if (!gPosted.empty()) continue;
+            if (!posted::empty(&gPosted)) continue;
         }
         if (pollHostWindows()) continue;
         if (takeDueTimer(message)) return 1;
@@ -360,8 +350,7 @@ int platPostMessage(WindowHandle window, uint32_t message, uintptr_t wParam, int
 }
 
 void platPostQuitMessage(int exitCode) {
-    gQuitPosted = 1;
-    gQuitCode = exitCode;
+    posted::postQuit(&gPosted, exitCode);
 }
 
 intptr_t platDefWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
