@@ -6,6 +6,7 @@
 #include "platform/common/memory_gdi.h"
 #include "platform/common/posted_queue.h"
 #include "platform/desktop/desktop_platform.h"
+#include "platform/desktop/saver_covers.h"
 #include "platform/desktop/stop_signals.h"
 #include "platform/desktop/x11_helpers.h"
 #include "platform/clock.h"
@@ -51,6 +52,12 @@ Timer gTimers[4];
 posted::Queue gPosted;
 int gCursorCounter = 0;
 int gVideoReady = 0;
+// The saver lost the input focus to another window: it takes it back, and
+// with it its grabs, until the focus returns.
+int gReclaimFocus = 0;
+uint64_t gNextReclaimMs = 0;
+uint64_t gNextRaiseMs = 0;
+std::string gSaverTitle;
 
 DesktopWindow* findWindow(WindowHandle handle) {
     for (DesktopWindow& w : gWindows)
@@ -62,6 +69,50 @@ DesktopWindow* findSdlWindow(Uint32 id) {
     for (DesktopWindow& w : gWindows)
         if (w.proc && w.sdl && SDL_GetWindowID(w.sdl) == id) return &w;
     return nullptr;
+}
+
+DesktopWindow* saverWindow() {
+    for (DesktopWindow& w : gWindows)
+        if (w.proc && w.kind == WindowKindSaver) return &w;
+    return nullptr;
+}
+
+// Input on a cover of another monitor counts as the saver's: the position is
+// carried into the scene window's frame coordinates, outside the frame.
+DesktopWindow* findInputWindow(Uint32 id, int* x, int* y) {
+    if (DesktopWindow* w = findSdlWindow(id)) return w;
+    int cx, cy;
+    DesktopWindow* saver = saverWindow();
+    if (!saver || !isCover(id, &cx, &cy)) return nullptr;
+    int sx = 0, sy = 0;
+    SDL_GetWindowPosition(saver->sdl, &sx, &sy);
+    float lx = 0, ly = 0;
+    SDL_RenderWindowToLogical(saver->renderer, *x + cx - sx, *y + cy - sy, &lx, &ly);
+    *x = (int)lx;
+    *y = (int)ly;
+    return saver;
+}
+
+// The saver means to hold keyboard and pointer; false while one of our own
+// windows (a message box, the password prompt) has them.
+// (SDL keeps the flag while the grab itself is lost with the focus.)
+bool saverWantsInput(DesktopWindow* w) {
+    return w && w->kind == WindowKindSaver && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_KEYBOARD_GRABBED);
+}
+
+// Puts the saver's windows where the monitors are now.
+void placeSaver(DesktopWindow* w, int rootWidth, int rootHeight) {
+    SaverLayout layout = measureSaverLayout(rootWidth, rootHeight);
+    SDL_SetWindowPosition(w->sdl, layout.scene.x, layout.scene.y);
+    SDL_SetWindowSize(w->sdl, layout.scene.w, layout.scene.h);
+    showCovers(layout, gSaverTitle.c_str());
+    // The pointer grab would keep the pointer on the scene's monitor; with
+    // covers on the others every move still reaches the saver.
+    SDL_SetWindowMouseGrab(w->sdl, layout.otherCount == 0 && saverWantsInput(w) ? SDL_TRUE : SDL_FALSE);
+    // A cover shown without a window manager takes the focus; the scene's
+    // window takes it back.
+    SDL_RaiseWindow(w->sdl);
+    if (saverWantsInput(w)) SDL_SetWindowInputFocus(w->sdl);
 }
 
 int ensureVideo() {
@@ -103,31 +154,52 @@ void translate(const SDL_Event& e) {
         return;
     }
     case SDL_MOUSEBUTTONDOWN: {
-        DesktopWindow* w = findSdlWindow(e.button.windowID);
+        int x = e.button.x, y = e.button.y;
+        DesktopWindow* w = findInputWindow(e.button.windowID, &x, &y);
         if (!w) return;
-        intptr_t at = makePointParam(e.button.x, e.button.y);
+        intptr_t at = makePointParam(x, y);
         if (e.button.button == SDL_BUTTON_LEFT) post(w->handle, WM_LBUTTONDOWN, 0, at);
         else if (e.button.button == SDL_BUTTON_RIGHT) post(w->handle, WM_RBUTTONDOWN, 0, at);
         else if (e.button.button == SDL_BUTTON_MIDDLE) post(w->handle, WM_MBUTTONDOWN, 0, at);
         return;
     }
     case SDL_MOUSEWHEEL: {
-        DesktopWindow* w = findSdlWindow(e.wheel.windowID);
+        int x = 0, y = 0;
+        DesktopWindow* w = findInputWindow(e.wheel.windowID, &x, &y);
         if (w) post(w->handle, WM_MOUSEWHEEL, 0, 0);
         return;
     }
     case SDL_MOUSEMOTION: {
-        DesktopWindow* w = findSdlWindow(e.motion.windowID);
-        if (w) post(w->handle, WM_MOUSEMOVE, 0, makePointParam(e.motion.x, e.motion.y));
+        int x = e.motion.x, y = e.motion.y;
+        DesktopWindow* w = findInputWindow(e.motion.windowID, &x, &y);
+        if (w) post(w->handle, WM_MOUSEMOVE, 0, makePointParam(x, y));
         return;
     }
     case SDL_WINDOWEVENT: {
         DesktopWindow* w = findSdlWindow(e.window.windowID);
         if (!w) return;
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) post(w->handle, WM_ACTIVATEAPP, 1, 0);
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) post(w->handle, WM_ACTIVATEAPP, 0, 0);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            gReclaimFocus = 0;
+            post(w->handle, WM_ACTIVATEAPP, 1, 0);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            post(w->handle, WM_ACTIVATEAPP, 0, 0);
+            // Another client took the focus (a notification, a chat window):
+            // without it the saver could not be ended at all.
+            if (saverWantsInput(w)) {
+                gReclaimFocus = 1;
+                gNextReclaimMs = platMonotonicMs() + 50;
+            }
+        }
         else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) post(w->handle, WM_PAINT, 0, 0);
         else if (e.window.event == SDL_WINDOWEVENT_CLOSE) post(w->handle, WM_CLOSE, 0, 0);
+        return;
+    }
+    case SDL_DISPLAYEVENT: {
+        // A monitor came or went; SDL may learn of it after the screen's
+        // own change of size was seen.
+        DesktopWindow* w = saverWindow();
+        int width = 0, height = 0;
+        if (w && x11WindowSize(x11RootWindow(), &width, &height)) placeSaver(w, width, height);
         return;
     }
     case SDL_QUIT:
@@ -169,6 +241,11 @@ int pollHostWindows() {
     while (x11PollHost(&event)) {
         for (DesktopWindow& w : gWindows) {
             if (!w.proc) continue;
+            // The display changed size: the saver follows it and its monitors.
+            if (event.kind == HostResized && w.kind == WindowKindSaver && event.window == x11RootWindow()) {
+                placeSaver(&w, event.width, event.height);
+                continue;
+            }
             if (event.kind == HostDestroyed && (w.parent == event.window || w.handle == event.window)) {
                 platDestroyWindow(w.handle);
                 any = 1;
@@ -186,6 +263,24 @@ int pollHostWindows() {
 void destroyAllWindows() {
     for (DesktopWindow& w : gWindows)
         if (w.proc) platDestroyWindow(w.handle);
+}
+
+// Keeps the saver on top and its focus won back while it means to have them.
+void keepSaverInFront() {
+    DesktopWindow* w = saverWindow();
+    if (!saverWantsInput(w)) return;
+    uint64_t now = platMonotonicMs();
+    if (gReclaimFocus && now >= gNextReclaimMs) {
+        SDL_RaiseWindow(w->sdl);
+        SDL_SetWindowInputFocus(w->sdl);
+        gNextReclaimMs = now + 250;
+    }
+    if (now >= gNextRaiseMs) {
+        // Restacked through our own connection: SDL would move the focus.
+        raiseCovers();
+        x11RaiseWindow(w->handle);
+        gNextRaiseMs = now + 500;
+    }
 }
 
 // A stop signal: the scene is torn down (music stopped, sound device
@@ -242,13 +337,18 @@ WindowHandle platCreateWindow(const char* className, int kind, WindowHandle pare
         if (!slot->sdl) return 0;
         x11WatchHost(parent);
     } else {
-        // Cover the display the pointer is on, above everything else.
+        // The scene's monitor, above everything else; the other monitors
+        // get black covers once the window is made.
         SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
-        SDL_Rect bounds = {0, 0, width, height};
-        SDL_GetDisplayBounds(0, &bounds);
-        slot->sdl = SDL_CreateWindow(title, bounds.x, bounds.y, bounds.w, bounds.h,
-                                     SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SHOWN);
+        SaverLayout layout = measureSaverLayout(0, 0);
+        Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SHOWN;
+        // Without X11 (a Wayland compositor) only a full-screen window covers
+        // the output.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && strcmp(driver, "x11") != 0) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        slot->sdl = SDL_CreateWindow(title, layout.scene.x, layout.scene.y, layout.scene.w, layout.scene.h, flags);
         if (!slot->sdl) return 0;
+        gSaverTitle = title ? title : "";
     }
     slot->renderer = SDL_CreateRenderer(slot->sdl, -1, 0);
     if (!slot->renderer) slot->renderer = SDL_CreateRenderer(slot->sdl, -1, SDL_RENDERER_SOFTWARE);
@@ -266,10 +366,11 @@ WindowHandle platCreateWindow(const char* className, int kind, WindowHandle pare
         post(slot->handle, WM_ACTIVATEAPP, 1, 0);
     } else if (kind == WindowKindSaver) {
         SDL_RenderSetLogicalSize(slot->renderer, kFrameWidth, kFrameHeight);
-        SDL_RaiseWindow(slot->sdl);
-        SDL_SetWindowInputFocus(slot->sdl);
         SDL_SetWindowKeyboardGrab(slot->sdl, SDL_TRUE);
-        SDL_SetWindowMouseGrab(slot->sdl, SDL_TRUE);
+        placeSaver(slot, 0, 0);
+        // Another client may destroy the window, or the display change size.
+        x11WatchHost(slot->handle);
+        x11WatchHost(x11RootWindow());
         // The new top-level window makes the program the active one.
         post(slot->handle, WM_ACTIVATEAPP, 1, 0);
     } else {
@@ -292,6 +393,7 @@ int platDestroyWindow(WindowHandle window) {
     if (w->texture) SDL_DestroyTexture(w->texture);
     if (w->renderer) SDL_DestroyRenderer(w->renderer);
     if (w->sdl) SDL_DestroyWindow(w->sdl);
+    if (w->kind == WindowKindSaver) closeCovers();
     *w = DesktopWindow{};
     posted::dropWindow(&gPosted, window);
     return 1;
@@ -323,6 +425,7 @@ int platGetMessage(WindowMessage* message) {
         if (posted::take(&gPosted, message)) return 1;
         if (posted::takeQuit(&gPosted, message)) return 0;
         if (stopSignalArrived()) endOnStopSignal();
+        keepSaverInFront();
         SDL_Event e;
         if (gVideoReady) {
             while (SDL_PollEvent(&e)) translate(e);
@@ -389,8 +492,6 @@ int platKillTimer(WindowHandle window, uintptr_t id) {
     return 0;
 }
 
-DesktopWindow* saverWindow();
-
 int platShowCursor(int show) {
     gCursorCounter += show ? 1 : -1;
     // Only the full-screen saver hides the pointer; a preview or a hosted
@@ -399,11 +500,6 @@ int platShowCursor(int show) {
     return gCursorCounter;
 }
 
-DesktopWindow* saverWindow() {
-    for (DesktopWindow& w : gWindows)
-        if (w.proc && w.kind == WindowKindSaver) return &w;
-    return nullptr;
-}
 
 // While the saver covers the display, screen coordinates are those of the
 // 640 x 480 frame it shows, as if the display ran in that mode.

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 
 namespace {
 
@@ -88,6 +89,12 @@ void x11ResizeWindow(WindowHandle window, int width, int height) {
     XFlush(gDisplay);
 }
 
+void x11RaiseWindow(WindowHandle window) {
+    if (!fitsX11(window) || !x11Open()) return;
+    XRaiseWindow(gDisplay, (Window)window);
+    XFlush(gDisplay);
+}
+
 void x11WatchHost(WindowHandle window) {
     if (!fitsX11(window) || !x11Open()) return;
     XSelectInput(gDisplay, (Window)window, StructureNotifyMask);
@@ -113,3 +120,34 @@ int x11PollHost(HostEvent* out) {
 }
 
 int x11ConnectionFd() { return gDisplay ? ConnectionNumber(gDisplay) : -1; }
+
+int x11Monitors(int (*rects)[4], int max, int* primary) {
+    *primary = -1;
+    if (!x11Open()) return 0;
+    int eventBase, errorBase;
+    if (!XRRQueryExtension(gDisplay, &eventBase, &errorBase)) return 0;
+    Window root = DefaultRootWindow(gDisplay);
+    RROutput primaryOutput = XRRGetOutputPrimary(gDisplay, root);
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(gDisplay, root);
+    if (!resources) return 0;
+    int count = 0;
+    for (int i = 0; i < resources->noutput && count < max; ++i) {
+        XRROutputInfo* output = XRRGetOutputInfo(gDisplay, resources, resources->outputs[i]);
+        if (!output) continue;
+        if (output->connection != RR_Disconnected && output->crtc != None) {
+            XRRCrtcInfo* crtc = XRRGetCrtcInfo(gDisplay, resources, output->crtc);
+            if (crtc && crtc->width > 0 && crtc->height > 0) {
+                rects[count][0] = crtc->x;
+                rects[count][1] = crtc->y;
+                rects[count][2] = (int)crtc->width;
+                rects[count][3] = (int)crtc->height;
+                if (resources->outputs[i] == primaryOutput) *primary = count;
+                ++count;
+            }
+            if (crtc) XRRFreeCrtcInfo(crtc);
+        }
+        XRRFreeOutputInfo(output);
+    }
+    XRRFreeScreenResources(resources);
+    return count;
+}

@@ -16,6 +16,8 @@ int x11WindowSize(WindowHandle window, int* width, int* height);
 // hands, as a picture drawn on the root would.
 WindowHandle x11CreateChild(WindowHandle parent, int width, int height);
 void x11ResizeWindow(WindowHandle window, int width, int height);
+// Puts the window on top without touching the input focus.
+void x11RaiseWindow(WindowHandle window);
 // Reports destruction and size changes of the window from now on.
 void x11WatchHost(WindowHandle window);
 
@@ -31,3 +33,7 @@ struct HostEvent {
 // 1 when an event of a watched window was taken.
 int x11PollHost(HostEvent* event);
 int x11ConnectionFd();
+// The lit monitors as the server has them now (SDL keeps the modes it saw at
+// start): up to `max` rectangles (x, y, width, height each). Returns their
+// count, 0 without RandR; *primary is the index of the primary one, or -1.
+int x11Monitors(int (*rects)[4], int max, int* primary);
