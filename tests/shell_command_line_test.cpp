@@ -1,5 +1,6 @@
 #include "platform/scripted/scripted_platform.h"
 #include "shell/shell.h"
+#include "shell/settings_overrides.h"
 #include "shell/shell_state.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,32 @@ INSTANTIATE_TEST_SUITE_P(
         HostWordsCase{"--root --background 12", 2, Hosted, 0, kStored},
         // Words that only start like a host word stay classic text.
         HostWordsCase{"--rooted /s", 0, Saver, 0x500, kStored}));
+
+// What the command line gives, laid over what the store holds.
+TEST(HostWordsOverrides, ReplaceOnlyWhatIsGiven) {
+    struct Case {
+        const char* commandLine;
+        SaverSettings stored;
+        SaverSettings expected;
+    };
+    const Case cases[] = {
+        {"--root", {1, 2, 1}, {1, 2, 1}},
+        {"--root --no-characters --background 0 --no-music", {1, 2, 1}, {0, 0, 0}},
+        {"--root --characters --music --background 1", {0, 0, 0}, {1, 1, 1}},
+        {"/s --background 2", {0, 1, 0}, {0, 2, 0}},
+        // Whatever the store holds is kept when nothing is given.
+        {"/s", {7, -3, 5}, {7, -3, 5}},
+    };
+    for (const Case& c : cases) {
+        scripted::reset();
+        ASSERT_EQ(parseCommandLine(c.commandLine), 0) << c.commandLine;
+        SaverSettings settings = c.stored;
+        applySettingsOverrides(&settings, gShell.overrides);
+        EXPECT_EQ(settings.showCharacters, c.expected.showCharacters) << c.commandLine;
+        EXPECT_EQ(settings.backgroundChoice, c.expected.backgroundChoice) << c.commandLine;
+        EXPECT_EQ(settings.playMusic, c.expected.playMusic) << c.commandLine;
+    }
+}
 
 TEST(HostWordsEnvironment, NoHostWindowAtAllIsABadArgument) {
     scripted::reset();

@@ -4,6 +4,8 @@
 
 #include <SDL_syswm.h>
 
+#include <cstring>
+
 namespace {
 
 struct Cover {
@@ -30,6 +32,13 @@ SaverLayout measureSaverLayout(int rootWidth, int rootHeight) {
     int scene = -1;
     int rects[8][4];
     int primary = -1;
+    // Without X11 windows cannot be placed; one full-screen window it is.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && strcmp(driver, "x11") != 0) {
+        layout.scene = SDL_Rect{0, 0, 640, 480};
+        SDL_GetDisplayBounds(0, &layout.scene);
+        return layout;
+    }
     int monitors = x11Monitors(rects, 8, &primary);
     if (monitors > 0) {
         for (int i = 0; i < monitors; ++i) bounds[i] = SDL_Rect{rects[i][0], rects[i][1], rects[i][2], rects[i][3]};

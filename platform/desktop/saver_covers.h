@@ -1,7 +1,7 @@
 // The full-screen saver on several monitors: the scene on one of them (the
 // primary, or the one with the pointer when none is primary), a black
 // window of its own on each other one. Moves and clicks there count as the
-// saver's own input.
+// saver's own input. Only on X11: elsewhere the one window is full screen.
 #pragma once
 #include <SDL.h>
 

@@ -21,7 +21,21 @@ stop_host() { exec 8>&-; }
 
 # The picture of an 800 x 600 host at (20, 20) fills it edge to edge, and
 # two shots a second apart differ inside it: the scene runs.
+# wait_lit GEOMETRY: the scene fades in once set up, which takes a while on
+# a busy machine; waits up to 15 s for light in that part of the screen.
+wait_lit() {
+  local i
+  for i in $(seq 30); do
+    import -window root "$WORK/lit.png"
+    [ "$(convert "$WORK/lit.png" -crop "$1" -colorspace gray -format '%[fx:mean>0.05]' info:)" = 1 ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
 check_filled_and_moving() {
+  wait_lit 800x600+20+20
+  sleep 1
   import -window root "$WORK/a.png"
   local at
   for at in "22 22" "818 22" "22 618" "818 618" "420 320"; do
@@ -50,7 +64,7 @@ while IFS='|' read -r how signal; do
     window-id-wins) env XSCREENSAVER_WINDOW=0x1 "$BUILD/snowlark" --window-id=$hex --no-music 8>&- & ;;
   esac
   hack=$!; PIDS+=($hack)
-  sleep 2.5
+  sleep 1
   kill -0 $hack 2>/dev/null || fail "$how: the hack ended by itself"
   check_filled_and_moving "$how"
   # Input in the window is the host's business.
@@ -72,7 +86,7 @@ CASES
 # The host window changes size: the picture follows, 4:3 with black bars.
 start_host 800 600
 "$BUILD/snowlark" --window-id "$HOST" --no-music 8>&- & hack=$!; PIDS+=($hack)
-sleep 2
+wait_lit 800x600+20+20 || fail "the hack never lit its window"
 xdotool windowsize "$HOST" 400 500
 sleep 1.5
 import -window root "$WORK/resized.png"

@@ -68,12 +68,23 @@ saver_windows() {
   xwininfo -root -children | grep '"Screen Saver"' | sed -E 's/.* ([0-9]+)x([0-9]+)\+(-?[0-9]+)\+(-?[0-9]+) .*/\3 \4 \1 \2/' | sort -n
 }
 lit() { convert "$WORK/shot.png" -crop "$1" -colorspace gray -format '%[fx:mean>0.05]' info:; }
+# The scene fades in once set up, which takes a while on a busy machine.
+wait_scene() {
+  local i
+  for i in $(seq 30); do
+    import -window root "$WORK/shot.png"
+    [ "$(lit 760x560+20+20)" = 1 ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
 
 two_monitors
 xdotool mousemove 1200 300   # the pointer on the second monitor: the scene still goes to the primary
 "$BUILD/snowlark" /s & saver=$!; PIDS+=($saver)
 wait_window "Screen Saver" >/dev/null || fail "no saver window appeared"
-sleep 2.5
+wait_scene || fail "no scene on the primary monitor"
+sleep 1
 [ "$(saver_windows | tr "\n" ",")" = "0 0 800 600,800 0 800 600," ] || fail "saver windows: $(saver_windows | tr "\n" ",")"
 import -window root "$WORK/shot.png"
 cp "$WORK/shot.png" "$BUILD/two_monitors.png"
@@ -91,7 +102,7 @@ one_monitor 1024x768
 xdotool mousemove 500 400
 "$BUILD/snowlark" /s & saver=$!; PIDS+=($saver)
 wait_window "Screen Saver" >/dev/null || fail "no saver window appeared"
-sleep 2
+wait_scene || fail "no scene on the single monitor"
 [ "$(saver_windows | tr '\n' ',')" = "0 0 1024 768," ] || fail "on one 1024 x 768 monitor: $(saver_windows | tr '\n' ',')"
 while IFS='|' read -r label change expected; do
   [ -n "$label" ] || continue

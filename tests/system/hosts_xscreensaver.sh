@@ -44,7 +44,13 @@ for round in 1 2; do
   for i in $(seq 50); do [ -n "$(hack_pid)" ] && break; sleep 0.2; done
   hack=$(hack_pid)
   [ -n "$hack" ] || fail "round $round: the daemon did not start the program: $(tail -5 "$WORK/daemon.log")"
-  sleep 3
+  # The scene fades in once set up, which takes a while on a busy machine.
+  for i in $(seq 30); do
+    import -window root "$WORK/a.png"
+    [ "$(convert "$WORK/a.png" -colorspace gray -format '%[fx:mean>0.08]' info:)" = 1 ] && break
+    sleep 0.5
+  done
+  sleep 1
   import -window root "$WORK/a.png"
   lit=$(convert "$WORK/a.png" -colorspace gray -format '%[fx:mean>0.08]' info:)
   [ "$lit" = 1 ] || fail "round $round: the screen is dark under the daemon"
