@@ -20,7 +20,10 @@ function(snowlark_embed_resources target manifest)
     string(APPEND table "    {${type}, ${id}, snowlark_res_${index}_begin, snowlark_res_${index}_end},\n")
     math(EXPR index "${index} + 1")
   endforeach()
-  string(APPEND asm "    .section .note.GNU-stack,\"\",@progbits\n")
+  # ELF objects say that they need no executable stack; PE objects have no such note.
+  if(NOT WIN32)
+    string(APPEND asm "    .section .note.GNU-stack,\"\",@progbits\n")
+  endif()
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target})
   file(CONFIGURE OUTPUT ${out}/embedded.S CONTENT "${asm}")
   file(CONFIGURE OUTPUT ${out}/embedded_table.cpp CONTENT

@@ -9,8 +9,9 @@
 // for AVX2 and the loader picks the variant the processor runs. Everything
 // that handles pixel vectors is forced inline into the blit, so that no call
 // ever passes a vector between code built for different instruction sets
-// (whose calling conventions for vectors differ), in any build.
-#if defined(__x86_64__) && defined(__GNUC__)
+// (whose calling conventions for vectors differ), in any build. The choice at
+// load needs ELF's indirect functions; other object formats get the default.
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__)
 #define PIXEL_LOOP_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define PIXEL_LOOP_CLONES

@@ -6,6 +6,14 @@
 
 WindField gWindField;
 
+// The wider variant is picked at load through ELF's indirect functions; other
+// object formats get the default build only.
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__)
+#define WIND_LOOP_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define WIND_LOOP_CLONES
+#endif
+
 namespace {
 constexpr double kRadiansPerStep = 0.024543692606170234;  // 2 pi / 256
 }  // namespace
@@ -13,7 +21,7 @@ constexpr double kRadiansPerStep = 0.024543692606170234;  // 2 pi / 256
 // Zero stays zero under the decay, so the loop writes every component
 // unconditionally: that keeps it a straight run the compiler turns into
 // vector code, in a wider form where the processor has it.
-__attribute__((target_clones("avx2", "default"))) void relaxWindField() {
+WIND_LOOP_CLONES void relaxWindField() {
     for (auto& row : gWindField.cells) {
         for (WindCell& cell : row) {
             cell.dx = relaxWindValue(cell.dx);

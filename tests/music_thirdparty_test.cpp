@@ -17,7 +17,7 @@ namespace {
 
 Bytes readFile(const std::filesystem::path& path) {
     Bytes bytes;
-    FILE* file = fopen(path.c_str(), "rb");
+    FILE* file = fopen(path.string().c_str(), "rb");
     if (!file) return bytes;
     int c;
     while ((c = fgetc(file)) != EOF) bytes.push_back((uint8_t)c);

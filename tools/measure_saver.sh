@@ -1,44 +1,182 @@
 #!/usr/bin/env bash
-# Measures the saver under Xvfb: time from start to the first frame on screen,
-# and the process's CPU use while it runs at 20 frames a second.
-# Usage: tools/measure_saver.sh BUILD_DIR [WIDTHxHEIGHT] [SECONDS] [RUNS]
+# Measures the saver under Xvfb beside a floor program that only converts and
+# shows the same frames on the same kind of window (bench/present_floor.cpp),
+# and prints both with their ratio:
+#   - CPU of `/s` at 20 frames a second with the music off, per display size
+#   - time from exec to the first frame presented (the wipe's first frames are
+#     black: this is the first present, reported by SNOWLARK_PRESENT_LOG)
+#   - peak resident memory (VmHWM) and resident growth over the run
+#   - the music's synthesis: CPU with the music on, to a PulseAudio null sink
+#     (which paces like a device), minus CPU with it off
+# Each figure is the median of RUNS runs.
+#
+# Usage: tools/measure_saver.sh BUILD_DIR [SECONDS] [RUNS]
+# Environment: SIZES ("640x480 1920x1080"), SAVER (another saver binary to
+# measure, e.g. an older build), PRESENT (gl or software: force a path),
+# MUSIC (1: also measure the music, the default; 0: skip it), MUSIC_SIZE
+# (display for the music, 640x480; SIZES="" measures only the music),
+# SAMPLE (seconds between resident-memory samples, default 5).
 set -u
 build=$(cd "$1" && pwd)
-size=${2:-640x480}
-seconds=${3:-30}
-runs=${4:-3}
-work=$(mktemp -d)
-export XDG_RUNTIME_DIR=$work HOME=$work XDG_CONFIG_HOME=$work/config
-display=:$(( 30 + RANDOM % 9 ))
-Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-sleep 1
-export DISPLAY=$display
-ticks=$(getconf CLK_TCK)
-cpu=()
-startup=()
-for run in $(seq "$runs"); do
-  start=$(date +%s%N)
-  "$build/snowlark" /s &
-  pid=$!
-  # The first frame is on screen when the saver window's first present has
-  # happened: poll the window until it is mapped and its centre is drawn.
-  while :; do
-    id=$(xdotool search --name '^Screen Saver$' 2>/dev/null | head -n 1)
-    if [ -n "$id" ]; then
-      mean=$(import -window root -crop 64x64+288+208 png:- 2>/dev/null | convert png:- -format '%[fx:mean]' info: 2>/dev/null)
-      [ "${mean:-0}" != "0" ] && break
-    fi
-    sleep 0.01
-  done
-  startup+=($(( ($(date +%s%N) - start) / 1000000 )))
-  read -r u0 s0 < <(awk '{print $14, $15}' /proc/$pid/stat)
-  sleep "$seconds"
-  read -r u1 s1 < <(awk '{print $14, $15}' /proc/$pid/stat)
-  cpu+=($(awk -v t=$(( u1 + s1 - u0 - s0 )) -v hz="$ticks" -v s="$seconds" 'BEGIN{printf "%.1f", 100 * t / hz / s}'))
-  kill -TERM $pid; wait $pid 2>/dev/null
+seconds=${2:-20}
+runs=${3:-3}
+sizes=${SIZES-640x480 1920x1080}
+saver=${SAVER:-$build/snowlark}
+floor=$build/bench/present_floor
+sample=${SAMPLE:-5}
+for tool in Xvfb "$saver" "$floor" "$build/snowlark-record"; do
+  command -v "$tool" >/dev/null || { echo "measure_saver: $tool is missing" >&2; exit 2; }
 done
-median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END{print a[int((NR+1)/2)]}'; }
-echo "display ${size}: first frame visible after ms: ${startup[*]} (median $(median "${startup[@]}"))"
-echo "display ${size}: CPU % over ${seconds} s: ${cpu[*]} (median $(median "${cpu[@]}"))"
+
+work=$(mktemp -d)
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+unset DBUS_SESSION_BUS_ADDRESS
+xvfb=""
+pulse=""
+cleanup() {
+  [ -n "$pulse" ] && kill "$pulse" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Characters on, alternating stations, music as given: the stored settings.
+store_settings() {
+  local dir=$XDG_CONFIG_HOME/snowlark/registry/HKEY_USERS/.Default/ScreenSaver/Snowlark
+  mkdir -p "$dir"
+  printf '\x03\x00\x00\x00\x01\x00\x02\x00\x0'"$1"'\x00' >"$dir/setupdata.value"
+}
+
+start_display() {
+  local n
+  for n in $(seq 90 139); do
+    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
+    # -noreset: the server would otherwise reset and compile its keymap anew
+    # whenever its last client leaves, and the next start would wait for it.
+    Xvfb :$n -screen 0 "${1}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 50); do
+      if [ -e /tmp/.X11-unix/X$n ]; then
+        export DISPLAY=:$n
+        xdpyinfo >/dev/null 2>&1  # the first client pays for the server's set-up
+        return 0
+      fi
+      kill -0 "$xvfb" 2>/dev/null || break
+      sleep 0.1
+    done
+  done
+  echo "measure_saver: no display" >&2
+  exit 1
+}
+
+stop_display() {
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  xvfb=""
+}
+
+status_kb() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/status"; }
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# run_once COMMAND...: sets STARTUP (ms), STARTCPU (ms of processor time
+# until then, which a busy machine does not inflate), CPU (% of a core), HWM (MB),
+# GROWTH (kB of resident memory from the first sample to the last).
+run_once() {
+  local log=$work/present.log t0 t1 pid c0 c1 r0 r1 start
+  t0=$EPOCHREALTIME
+  SNOWLARK_PRESENT_LOG=1 "$@" 2>"$log" &
+  pid=$!
+  for _ in $(seq 200); do
+    grep -q "first frame shown" "$log" && break
+    sleep 0.05
+  done
+  t1=$(sed -n 's/.*first frame shown.* at \([0-9.]*\)$/\1/p' "$log" | head -n 1)
+  if [ -z "$t1" ]; then
+    echo "measure_saver: $1 showed no frame: $(cat "$log")" >&2
+    kill "$pid" 2>/dev/null
+    exit 1
+  fi
+  STARTUP=$(awk -v a="$t0" -v b="$t1" 'BEGIN{printf "%.0f", (b - a) * 1000}')
+  STARTCPU=$(sed -n 's/.*first frame shown.* after \([0-9]*\) ms of CPU.*/\1/p' "$log" | head -n 1)
+  sleep 2  # past start-up
+  c0=$(cpu_ticks "$pid")
+  r0=$(status_kb "$pid" VmRSS)
+  start=$EPOCHREALTIME
+  local left=$seconds
+  while [ "$left" -gt 0 ]; do
+    local step=$(( left < sample ? left : sample ))
+    sleep "$step"
+    left=$(( left - step ))
+    r1=$(status_kb "$pid" VmRSS)
+  done
+  c1=$(cpu_ticks "$pid")
+  CPU=$(awk -v t=$(( c1 - c0 )) -v hz="$(getconf CLK_TCK)" -v a="$start" -v b="$EPOCHREALTIME" \
+    'BEGIN{printf "%.2f", 100 * t / hz / (b - a)}')
+  HWM=$(awk -v k="$(status_kb "$pid" VmHWM)" 'BEGIN{printf "%.1f", k / 1024}')
+  GROWTH=$(( r1 - r0 ))
+  kill -TERM "$pid"
+  wait "$pid" 2>/dev/null
+}
+
+median() { printf '%s\n' "$@" | sort -g | awk '{a[NR] = $1} END{print a[int((NR + 1) / 2)]}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN{if (b > 0) printf "%.2f", a / b; else print "-"}'; }
+
+# measure NAME COMMAND...: RUNS runs; medians in M_STARTUP M_STARTCPU M_CPU
+# M_HWM M_GROWTH.
+measure() {
+  local name=$1 s=() u=() c=() h=() g=()
+  shift
+  for _ in $(seq "$runs"); do
+    run_once "$@"
+    s+=("$STARTUP") u+=("$STARTCPU") c+=("$CPU") h+=("$HWM") g+=("$GROWTH")
+  done
+  M_STARTUP=$(median "${s[@]}") M_STARTCPU=$(median "${u[@]}") M_CPU=$(median "${c[@]}")
+  M_HWM=$(median "${h[@]}") M_GROWTH=$(median "${g[@]}")
+  echo "  $name: first present ms ${s[*]}; its CPU ms ${u[*]}; CPU % ${c[*]}; VmHWM MB ${h[*]}; growth kB ${g[*]}" >&2
+}
+
+# The floor shows the frames the saver shows: 100 frames from the recorder.
+"$build/snowlark-record" --seed 1225 --frames 100 --out "$work/frames" >/dev/null || exit 1
+present=()
+[ -n "${PRESENT:-}" ] && present=(env SNOWLARK_PRESENT="$PRESENT")
+
+echo "saver: $saver; $runs runs of ${seconds} s each; medians; ratio = saver / floor"
+printf '%-10s %-24s %10s %10s %7s\n' display figure saver floor ratio
+for size in $sizes; do
+  start_display "$size"
+  store_settings 0
+  measure "saver $size" "${present[@]}" "$saver" /s
+  saver_figures=("$M_STARTUP" "$M_STARTCPU" "$M_CPU" "$M_HWM" "$M_GROWTH")
+  measure "floor $size" "$floor" "$work/frames"
+  floor_figures=("$M_STARTUP" "$M_STARTCPU" "$M_CPU" "$M_HWM" "$M_GROWTH")
+  labels=("first present, ms" "CPU until then, ms" "CPU, % of a core" "VmHWM, MB" "resident growth, kB")
+  for i in 0 1 2 3 4; do
+    printf '%-10s %-24s %10s %10s %7s\n' "$size" "${labels[$i]}" "${saver_figures[$i]}" "${floor_figures[$i]}" \
+      "$(ratio "${saver_figures[$i]}" "${floor_figures[$i]}")"
+  done
+  stop_display
+done
+
+[ "${MUSIC:-1}" = "1" ] || exit 0
+# The music: FluidSynth plays into a PulseAudio null sink of this run's own.
+if ! command -v pulseaudio >/dev/null; then
+  echo "music: pulseaudio is missing, not measured"
+  exit 0
+fi
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=no \
+  --load="module-null-sink sink_name=measure" --load="module-native-protocol-unix" \
+  --load="module-always-sink" >"$work/pulse.log" 2>&1 &
+pulse=$!
+for _ in $(seq 50); do [ -S "$XDG_RUNTIME_DIR/pulse/native" ] && break; sleep 0.1; done
+[ -S "$XDG_RUNTIME_DIR/pulse/native" ] || { echo "music: PulseAudio did not start"; exit 0; }
+size=${MUSIC_SIZE:-640x480}
+start_display "$size"
+store_settings 1
+measure "saver $size, music on" "${present[@]}" "$saver" /s
+on=$M_CPU
+store_settings 0
+measure "saver $size, music off" "${present[@]}" "$saver" /s
+off=$M_CPU
+stop_display
+printf '%-10s %-24s %10s\n' "$size" "music synthesis, %" "$(awk -v a="$on" -v b="$off" 'BEGIN{printf "%.2f", a - b}')"

@@ -14,6 +14,8 @@ namespace {
 
 constexpr double kSampleRate = 44100.0;
 const char* const kAudioDrivers[] = {"pulseaudio", "alsa"};
+constexpr int kPeriodFrames = 512;
+constexpr int kPeriods = 4;
 
 struct FluidDevice {
     fluid_settings_t* settings;
@@ -37,6 +39,11 @@ fluid_audio_driver_t* openAudioDriver(fluid_settings_t* settings, fluid_synth_t*
         fluid_settings_setstr(settings, "audio.file.type", "raw");
         return new_fluid_audio_driver(settings, synth);
     }
+    // FluidSynth's default period of 64 frames wakes the sound thread almost
+    // 700 times a second, which costs far more than the synthesis itself.
+    // 512 frames (11.6 ms) keeps notes within a frame of their time.
+    fluid_settings_setint(settings, "audio.period-size", kPeriodFrames);
+    fluid_settings_setint(settings, "audio.periods", kPeriods);
     // Named explicitly: FluidSynth's own first choice would try to reach a
     // JACK server.
     for (const char* name : kAudioDrivers) {

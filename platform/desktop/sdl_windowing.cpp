@@ -6,6 +6,7 @@
 #include "platform/common/memory_gdi.h"
 #include "platform/common/posted_queue.h"
 #include "platform/desktop/desktop_platform.h"
+#include "platform/desktop/present_window.h"
 #include "platform/desktop/saver_covers.h"
 #include "platform/desktop/stop_signals.h"
 #include "platform/desktop/x11_helpers.h"
@@ -30,9 +31,7 @@ struct DesktopWindow {
     WindowHandle handle;  // the X11 id when known, else the SDL id
     WindowProc proc;
     SDL_Window* sdl;
-    SDL_Renderer* renderer;
-    SDL_Texture* texture;
-    int textureWidth, textureHeight;
+    WindowPresenter present;
     int kind;
     WindowHandle parent;
 };
@@ -71,6 +70,19 @@ DesktopWindow* findSdlWindow(Uint32 id) {
     return nullptr;
 }
 
+// The saver window shows the frame letterboxed; pointer positions in it are
+// frame positions.
+PresentRect frameArea(const DesktopWindow& w) {
+    int width = 0, height = 0;
+    presenterOutputSize(&w.present, w.sdl, &width, &height);
+    return letterboxRect(kFrameWidth, kFrameHeight, width, height);
+}
+
+intptr_t pointerParam(const DesktopWindow& w, int x, int y) {
+    if (w.kind == WindowKindSaver) windowToFrame(frameArea(w), kFrameWidth, kFrameHeight, x, y, &x, &y);
+    return makePointParam(x, y);
+}
+
 DesktopWindow* saverWindow() {
     for (DesktopWindow& w : gWindows)
         if (w.proc && w.kind == WindowKindSaver) return &w;
@@ -78,7 +90,7 @@ DesktopWindow* saverWindow() {
 }
 
 // Input on a cover of another monitor counts as the saver's: the position is
-// carried into the scene window's frame coordinates, outside the frame.
+// carried into the scene window's coordinates, outside its frame.
 DesktopWindow* findInputWindow(Uint32 id, int* x, int* y) {
     if (DesktopWindow* w = findSdlWindow(id)) return w;
     int cx, cy;
@@ -86,16 +98,14 @@ DesktopWindow* findInputWindow(Uint32 id, int* x, int* y) {
     if (!saver || !isCover(id, &cx, &cy)) return nullptr;
     int sx = 0, sy = 0;
     SDL_GetWindowPosition(saver->sdl, &sx, &sy);
-    float lx = 0, ly = 0;
-    SDL_RenderWindowToLogical(saver->renderer, *x + cx - sx, *y + cy - sy, &lx, &ly);
-    *x = (int)lx;
-    *y = (int)ly;
+    *x += cx - sx;
+    *y += cy - sy;
     return saver;
 }
 
 // The saver means to hold keyboard and pointer; false while one of our own
-// windows (a message box, the password prompt) has them.
-// (SDL keeps the flag while the grab itself is lost with the focus.)
+// windows (a message box, the password prompt) has them. SDL keeps the flag
+// while the grab itself is lost with the focus.
 bool saverWantsInput(DesktopWindow* w) {
     return w && w->kind == WindowKindSaver && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_KEYBOARD_GRABBED);
 }
@@ -105,6 +115,7 @@ void placeSaver(DesktopWindow* w, int rootWidth, int rootHeight) {
     SaverLayout layout = measureSaverLayout(rootWidth, rootHeight);
     SDL_SetWindowPosition(w->sdl, layout.scene.x, layout.scene.y);
     SDL_SetWindowSize(w->sdl, layout.scene.w, layout.scene.h);
+    presenterInvalidate(&w->present);
     showCovers(layout, gSaverTitle.c_str());
     // The pointer grab would keep the pointer on the scene's monitor; with
     // covers on the others every move still reaches the saver.
@@ -157,7 +168,7 @@ void translate(const SDL_Event& e) {
         int x = e.button.x, y = e.button.y;
         DesktopWindow* w = findInputWindow(e.button.windowID, &x, &y);
         if (!w) return;
-        intptr_t at = makePointParam(x, y);
+        intptr_t at = pointerParam(*w, x, y);
         if (e.button.button == SDL_BUTTON_LEFT) post(w->handle, WM_LBUTTONDOWN, 0, at);
         else if (e.button.button == SDL_BUTTON_RIGHT) post(w->handle, WM_RBUTTONDOWN, 0, at);
         else if (e.button.button == SDL_BUTTON_MIDDLE) post(w->handle, WM_MBUTTONDOWN, 0, at);
@@ -172,7 +183,7 @@ void translate(const SDL_Event& e) {
     case SDL_MOUSEMOTION: {
         int x = e.motion.x, y = e.motion.y;
         DesktopWindow* w = findInputWindow(e.motion.windowID, &x, &y);
-        if (w) post(w->handle, WM_MOUSEMOVE, 0, makePointParam(x, y));
+        if (w) post(w->handle, WM_MOUSEMOVE, 0, pointerParam(*w, x, y));
         return;
     }
     case SDL_WINDOWEVENT: {
@@ -189,8 +200,10 @@ void translate(const SDL_Event& e) {
                 gReclaimFocus = 1;
                 gNextReclaimMs = platMonotonicMs() + 50;
             }
+        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            presenterInvalidate(&w->present);
+            post(w->handle, WM_PAINT, 0, 0);
         }
-        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) post(w->handle, WM_PAINT, 0, 0);
         else if (e.window.event == SDL_WINDOWEVENT_CLOSE) post(w->handle, WM_CLOSE, 0, 0);
         return;
     }
@@ -254,6 +267,7 @@ int pollHostWindows() {
                 // is told the new size along with the server.
                 x11ResizeWindow(w.handle, event.width, event.height);
                 SDL_SetWindowSize(w.sdl, event.width, event.height);
+                presenterInvalidate(&w.present);
             }
         }
     }
@@ -350,22 +364,18 @@ WindowHandle platCreateWindow(const char* className, int kind, WindowHandle pare
         if (!slot->sdl) return 0;
         gSaverTitle = title ? title : "";
     }
-    slot->renderer = SDL_CreateRenderer(slot->sdl, -1, 0);
-    if (!slot->renderer) slot->renderer = SDL_CreateRenderer(slot->sdl, -1, SDL_RENDERER_SOFTWARE);
-    if (!slot->renderer) {
+    if (!presenterCreate(&slot->present, slot->sdl)) {
         SDL_DestroyWindow(slot->sdl);
         *slot = DesktopWindow{};
         return 0;
     }
-    // The X window id changes while the renderer is made; read it afterwards.
+    // The X window id changes while a renderer is made; read it afterwards.
     slot->handle = nativeId(slot->sdl);
     slot->proc = gClassProc;
     if (kind == WindowKindHosted) {
-        // Scaled with the aspect kept and black bars, at any host size.
-        SDL_RenderSetLogicalSize(slot->renderer, kFrameWidth, kFrameHeight);
+        // Letterboxed at any host size, like the saver.
         post(slot->handle, WM_ACTIVATEAPP, 1, 0);
     } else if (kind == WindowKindSaver) {
-        SDL_RenderSetLogicalSize(slot->renderer, kFrameWidth, kFrameHeight);
         SDL_SetWindowKeyboardGrab(slot->sdl, SDL_TRUE);
         placeSaver(slot, 0, 0);
         // Another client may destroy the window, or the display change size.
@@ -376,9 +386,6 @@ WindowHandle platCreateWindow(const char* className, int kind, WindowHandle pare
     } else {
         post(slot->handle, WM_PAINT, 0, 0);  // the first paint of a shown window
     }
-    SDL_SetRenderDrawColor(slot->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(slot->renderer);
-    SDL_RenderPresent(slot->renderer);
     slot->proc(slot->handle, WM_CREATE, 0, 0);
     return slot->handle;
 }
@@ -390,8 +397,7 @@ int platDestroyWindow(WindowHandle window) {
     proc(window, WM_DESTROY, 0, 0);
     w = findWindow(window);
     if (!w) return 1;
-    if (w->texture) SDL_DestroyTexture(w->texture);
-    if (w->renderer) SDL_DestroyRenderer(w->renderer);
+    presenterDestroy(&w->present);
     if (w->sdl) SDL_DestroyWindow(w->sdl);
     if (w->kind == WindowKindSaver) closeCovers();
     *w = DesktopWindow{};
@@ -500,7 +506,6 @@ int platShowCursor(int show) {
     return gCursorCounter;
 }
 
-
 // While the saver covers the display, screen coordinates are those of the
 // 640 x 480 frame it shows, as if the display ran in that mode.
 int platGetCursorPos(Point32* position) {
@@ -509,10 +514,7 @@ int platGetCursorPos(Point32* position) {
     if (DesktopWindow* w = saverWindow()) {
         int wx = 0, wy = 0;
         SDL_GetWindowPosition(w->sdl, &wx, &wy);
-        float lx = 0, ly = 0;
-        SDL_RenderWindowToLogical(w->renderer, x - wx, y - wy, &lx, &ly);
-        x = (int)lx;
-        y = (int)ly;
+        windowToFrame(frameArea(*w), kFrameWidth, kFrameHeight, x - wx, y - wy, &x, &y);
     }
     *position = Point32{x, y};
     return 1;
@@ -522,7 +524,7 @@ int platSetCursorPos(int x, int y) {
     if (!gVideoReady) return 0;
     if (DesktopWindow* w = saverWindow()) {
         int wx = 0, wy = 0;
-        SDL_RenderLogicalToWindow(w->renderer, (float)x, (float)y, &wx, &wy);
+        frameToWindow(frameArea(*w), kFrameWidth, kFrameHeight, x, y, &wx, &wy);
         SDL_WarpMouseInWindow(w->sdl, wx, wy);
         return 1;
     }
@@ -547,49 +549,33 @@ void platDeleteBitmap(BitmapHandle bitmap) { memgdi::deleteSection(bitmap); }
 
 namespace {
 
-// Uploads a bottom-up 16-bit picture into the window's streaming texture.
-// Rows are uploaded top-down instead of flipping at render time.
-DesktopWindow* uploadFrame(DcHandle windowDc, DcHandle source, int width, int height) {
+// Shows a bottom-up 16-bit picture of the memory context `source` in `area`
+// of the window of `windowDc`; the area is in window pixels, or the frame's
+// letterbox when `area` is null.
+void presentToWindow(DcHandle windowDc, DcHandle source, int width, int height, const PresentRect* area) {
     memgdi::Context* target = memgdi::context(windowDc);
     DesktopWindow* w = target ? findWindow(target->window) : nullptr;
     uint16_t* bits;
     int srcWidth, srcHeight;
-    if (!w || !memgdi::pixels(source, &bits, &srcWidth, &srcHeight)) return nullptr;
+    if (!w || !memgdi::pixels(source, &bits, &srcWidth, &srcHeight)) return;
     if (width > srcWidth) width = srcWidth;
     if (height > srcHeight) height = srcHeight;
-    if (width <= 0 || height <= 0) return nullptr;
-    if (!w->texture || w->textureWidth != width || w->textureHeight != height) {
-        if (w->texture) SDL_DestroyTexture(w->texture);
-        w->texture = SDL_CreateTexture(w->renderer, SDL_PIXELFORMAT_RGB555, SDL_TEXTUREACCESS_STREAMING, width, height);
-        if (!w->texture) return nullptr;
-        w->textureWidth = width;
-        w->textureHeight = height;
-    }
-    void* pixels;
-    int pitch;
-    if (SDL_LockTexture(w->texture, nullptr, &pixels, &pitch) != 0) return nullptr;
-    for (int row = 0; row < height; ++row)
-        memcpy((uint8_t*)pixels + (size_t)row * (size_t)pitch, bits + (size_t)(srcHeight - 1 - row) * (size_t)srcWidth,
-               (size_t)width * 2);
-    SDL_UnlockTexture(w->texture);
-    return w;
+    if (width <= 0 || height <= 0) return;
+    // The picture's top `height` rows: in bottom-up memory, the last ones.
+    const uint16_t* rows = bits + (size_t)(srcHeight - height) * (size_t)srcWidth;
+    int outWidth = 0, outHeight = 0;
+    presenterOutputSize(&w->present, w->sdl, &outWidth, &outHeight);
+    PresentRect place = area ? *area : letterboxRect(width, height, outWidth, outHeight);
+    presentFrame(&w->present, w->sdl, rows, srcWidth, width, height, place);
 }
 
 }  // namespace
 
 void platPresent(DcHandle windowDc, DcHandle source, int width, int height) {
-    DesktopWindow* w = uploadFrame(windowDc, source, width, height);
-    if (!w) return;
-    SDL_RenderClear(w->renderer);
-    SDL_RenderCopy(w->renderer, w->texture, nullptr, nullptr);
-    SDL_RenderPresent(w->renderer);
+    presentToWindow(windowDc, source, width, height, nullptr);
 }
 
 void platStretchToWindow(DcHandle windowDc, DcHandle source, int srcWidth, int srcHeight, int dstWidth, int dstHeight) {
-    DesktopWindow* w = uploadFrame(windowDc, source, srcWidth, srcHeight);
-    if (!w) return;
-    SDL_Rect destination = {0, 0, dstWidth, dstHeight};
-    SDL_RenderClear(w->renderer);
-    SDL_RenderCopy(w->renderer, w->texture, nullptr, &destination);
-    SDL_RenderPresent(w->renderer);
+    PresentRect area = {0, 0, dstWidth, dstHeight};
+    presentToWindow(windowDc, source, srcWidth, srcHeight, &area);
 }

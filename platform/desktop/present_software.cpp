@@ -1,0 +1,152 @@
+#include "platform/desktop/present_software.h"
+
+#include <SDL.h>
+#include <pixman.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+pixman_format_code_t pixmanFormatOf(Uint32 sdlFormat) {
+    switch (sdlFormat) {
+    case SDL_PIXELFORMAT_XRGB8888: return PIXMAN_x8r8g8b8;
+    case SDL_PIXELFORMAT_ARGB8888: return PIXMAN_a8r8g8b8;
+    case SDL_PIXELFORMAT_XBGR8888: return PIXMAN_x8b8g8r8;
+    case SDL_PIXELFORMAT_ABGR8888: return PIXMAN_a8b8g8r8;
+    case SDL_PIXELFORMAT_RGB565: return PIXMAN_r5g6b5;
+    case SDL_PIXELFORMAT_BGR565: return PIXMAN_b5g6r5;
+    case SDL_PIXELFORMAT_XRGB1555: return PIXMAN_x1r5g5b5;
+    // SDL names packed 24-bit formats by byte order, pixman by value.
+    case SDL_PIXELFORMAT_RGB24: return PIXMAN_b8g8r8;
+    case SDL_PIXELFORMAT_BGR24: return PIXMAN_r8g8b8;
+    default: return (pixman_format_code_t)0;
+    }
+}
+
+SDL_Surface* windowSurface(SDL_Window* window) {
+    // Without this SDL backs the surface with an OpenGL texture, the very cost
+    // this path avoids.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || surface->pitch % 4 != 0 || !pixmanFormatOf(surface->format->format)) return nullptr;
+    return surface;
+}
+
+pixman_image_t* surfaceImage(SDL_Surface* surface) {
+    return pixman_image_create_bits_no_clear(pixmanFormatOf(surface->format->format), surface->w, surface->h,
+                                             (uint32_t*)surface->pixels, surface->pitch);
+}
+
+void fillBars(pixman_image_t* target, int width, int height, PresentRect area) {
+    pixman_color_t black = {0, 0, 0, 0xffff};
+    pixman_rectangle16_t bars[4];
+    int count = 0;
+    auto add = [&](int x, int y, int w, int h) {
+        if (w > 0 && h > 0) bars[count++] = {(int16_t)x, (int16_t)y, (uint16_t)w, (uint16_t)h};
+    };
+    add(0, 0, width, area.y);
+    add(0, area.y + area.height, width, height - area.y - area.height);
+    add(0, area.y, area.x, area.height);
+    add(area.x + area.width, area.y, width - area.x - area.width, area.height);
+    if (count) pixman_image_fill_rectangles(PIXMAN_OP_SRC, target, &black, count, bars);
+}
+
+// The bottom-up picture as a top-down pixman image: the last row first and a
+// negative stride. pixman needs whole 32-bit words per row.
+pixman_image_t* frameImage(const uint16_t* bits, int stridePixels, int width, int height) {
+    if ((stridePixels * 2) % 4 != 0 || ((uintptr_t)bits & 3) != 0) return nullptr;
+    uint16_t* last = const_cast<uint16_t*>(bits) + (size_t)(height - 1) * (size_t)stridePixels;
+    return pixman_image_create_bits_no_clear(PIXMAN_x1r5g5b5, width, height, (uint32_t*)last, -stridePixels * 2);
+}
+
+// Copies the frame into `area`. Unscaled it converts straight into the
+// window; scaled it converts once into 32 bits and lets pixman's nearest
+// scaler, which has fast paths only for 32-bit sources, do the rest.
+int compose(SoftwarePresenter* presenter, pixman_image_t* frame, int width, int height, pixman_image_t* target,
+            PresentRect area) {
+    if (area.width == width && area.height == height) {
+        pixman_image_composite32(PIXMAN_OP_SRC, frame, nullptr, target, 0, 0, 0, 0, area.x, area.y, width, height);
+        return 1;
+    }
+    if (!presenter->wide || presenter->wideWidth != width || presenter->wideHeight != height) {
+        free(presenter->wide);
+        presenter->wide = (uint32_t*)malloc((size_t)width * (size_t)height * 4);
+        if (!presenter->wide) return 0;
+        presenter->wideWidth = width;
+        presenter->wideHeight = height;
+    }
+    pixman_image_t* wide = pixman_image_create_bits_no_clear(PIXMAN_x8r8g8b8, width, height, presenter->wide, width * 4);
+    if (!wide) return 0;
+    pixman_image_composite32(PIXMAN_OP_SRC, frame, nullptr, wide, 0, 0, 0, 0, 0, 0, width, height);
+    pixman_transform_t scale;
+    pixman_transform_init_scale(&scale, pixman_double_to_fixed((double)width / area.width),
+                                pixman_double_to_fixed((double)height / area.height));
+    pixman_image_set_transform(wide, &scale);
+    pixman_image_set_filter(wide, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    pixman_image_composite32(PIXMAN_OP_SRC, wide, nullptr, target, 0, 0, 0, 0, area.x, area.y, area.width,
+                             area.height);
+    pixman_image_unref(wide);
+    return 1;
+}
+
+}  // namespace
+
+int convertFrameTo32(const uint16_t* bits, int stridePixels, int width, int height, void* out, int outPitch) {
+    pixman_image_t* frame = frameImage(bits, stridePixels, width, height);
+    pixman_image_t* target =
+        outPitch % 4 == 0 ? pixman_image_create_bits_no_clear(PIXMAN_x8r8g8b8, width, height, (uint32_t*)out, outPitch)
+                          : nullptr;
+    if (frame && target)
+        pixman_image_composite32(PIXMAN_OP_SRC, frame, nullptr, target, 0, 0, 0, 0, 0, 0, width, height);
+    if (frame) pixman_image_unref(frame);
+    if (target) pixman_image_unref(target);
+    return frame && target;
+}
+
+int softwareSurfaceUsable(SDL_Window* window) { return windowSurface(window) != nullptr; }
+
+int softwarePresent(SoftwarePresenter* presenter, SDL_Window* window, const uint16_t* bits, int stridePixels,
+                    int width, int height, PresentRect area) {
+    SDL_Surface* surface = windowSurface(window);
+    if (!surface || width <= 0 || height <= 0 || area.width <= 0 || area.height <= 0) return 0;
+    pixman_image_t* frame = frameImage(bits, stridePixels, width, height);
+    if (!frame) return 0;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    pixman_image_t* target = surfaceImage(surface);
+    int ok = target != nullptr;
+    if (ok) {
+        fillBars(target, surface->w, surface->h, area);
+        ok = compose(presenter, frame, width, height, target, area);
+        pixman_image_unref(target);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    pixman_image_unref(frame);
+    if (!ok) return 0;
+    // The bars only change with the window's size or the picture's place:
+    // otherwise only the picture goes to the display.
+    PresentRect last = presenter->lastArea;
+    int whole = presenter->lastWidth != surface->w || presenter->lastHeight != surface->h || last.x != area.x ||
+                last.y != area.y || last.width != area.width || last.height != area.height;
+    presenter->lastWidth = surface->w;
+    presenter->lastHeight = surface->h;
+    presenter->lastArea = area;
+    if (whole) return SDL_UpdateWindowSurface(window) == 0;
+    SDL_Rect picture = {area.x, area.y, area.width, area.height};
+    return SDL_UpdateWindowSurfaceRects(window, &picture, 1) == 0;
+}
+
+int softwareClear(SoftwarePresenter* presenter, SDL_Window* window) {
+    SDL_Surface* surface = windowSurface(window);
+    if (!surface) return 0;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    presenter->lastWidth = surface->w;
+    presenter->lastHeight = surface->h;
+    presenter->lastArea = PresentRect{0, 0, 0, 0};
+    return SDL_UpdateWindowSurface(window) == 0;
+}
+
+void softwareRelease(SoftwarePresenter* presenter) {
+    free(presenter->wide);
+    *presenter = SoftwarePresenter{};
+}

@@ -1,0 +1,30 @@
+// Presentation through the window's own surface (X11 shared memory), for
+// displays where OpenGL would only run on the CPU. pixman converts the 16-bit
+// 5-5-5 frame to the window's format and scales it with its SIMD paths.
+#pragma once
+#include "platform/desktop/present_geometry.h"
+
+#include <cstdint>
+
+struct SDL_Window;
+
+struct SoftwarePresenter {
+    uint32_t* wide;  // the frame converted to 32 bits, the source of a scaled copy
+    int wideWidth, wideHeight;
+    int lastWidth, lastHeight;  // window size of the last full update
+    PresentRect lastArea;
+};
+
+// 1 when the window's surface has a pixel format this path writes.
+int softwareSurfaceUsable(SDL_Window* window);
+// Shows width x height pixels of a bottom-up 16-bit 5-5-5 picture (rows of
+// stridePixels) in `area` of the window, black around it. 1 ok.
+int softwarePresent(SoftwarePresenter* presenter, SDL_Window* window, const uint16_t* bits, int stridePixels,
+                    int width, int height, PresentRect area);
+// Converts a bottom-up 16-bit 5-5-5 picture to top-down 32-bit x8r8g8b8 with
+// the same widening of 5-bit values as the window-surface path, so that both
+// paths show the same colours. 1 ok.
+int convertFrameTo32(const uint16_t* bits, int stridePixels, int width, int height, void* out, int outPitch);
+// Fills the whole window black.
+int softwareClear(SoftwarePresenter* presenter, SDL_Window* window);
+void softwareRelease(SoftwarePresenter* presenter);
