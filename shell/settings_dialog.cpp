@@ -1,6 +1,7 @@
 #include "shell/settings_dialog.h"
 
 #include "platform/dialog.h"
+#include "shell/saved_settings.h"
 #include "shell/settings_store.h"
 #include "shell/settings_texts.h"
 

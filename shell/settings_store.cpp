@@ -6,11 +6,7 @@
 
 #include <cstring>
 
-void setDefaultSettings(SaverSettings* settings) {
-    settings->showCharacters = 1;
-    settings->backgroundChoice = 2;
-    settings->playMusic = 1;
-}
+void setDefaultSettings(SaverSettings* settings) { *settings = kDefaultSettings; }
 
 // The stored record is three little-endian 16-bit numbers.
 static void decodeSettings(const uint8_t* bytes, SaverSettings* settings) {

@@ -4,6 +4,7 @@
 // on a display plays the music.
 #include "platform/scripted/scripted_platform.h"
 #include "scene/scene_state.h"
+#include "shell/saved_settings.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
 #include "support/process_state.h"
@@ -33,7 +34,7 @@ TEST_F(HostedMode, RunsTheSceneInTheHostWindowAndIgnoresInput) {
     // The loop's end (0xDEAD) shows that nothing closed the window before.
     EXPECT_EQ(saverMain(1, "--window-id 0x600001"), 0xDEAD);
     EXPECT_TRUE(scripted::hasEvent("CreateWindow 2 parent 6291457 1024x768"));
-    EXPECT_EQ(gScene.frameCounter, 4);
+    EXPECT_EQ(gSaverScene.frameCounter, 4);
     EXPECT_EQ(scripted::record.presents, 4);
     EXPECT_FALSE(scripted::hasEvent("PostMessage WM_CLOSE"));
     EXPECT_FALSE(scripted::hasEvent("DestroyWindow"));
@@ -54,7 +55,7 @@ TEST_F(HostedMode, ARunningFullScreenSaverDoesNotStopIt) {
     scripted::script.saverAlreadyRunning = 1;
     scripted::script.timerTicks = 1;
     EXPECT_EQ(saverMain(1, "--root"), 0xDEAD);
-    EXPECT_EQ(gScene.frameCounter, 1);
+    EXPECT_EQ(gSaverScene.frameCounter, 1);
     // And it takes no single-instance lock of its own.
     for (const std::string& lock : scripted::record.locksClaimed) EXPECT_NE(lock, kSaverClassName);
 }
@@ -79,7 +80,7 @@ TEST_P(HostedFailure, ExitsWithOneAndALineButNoMessageBox) {
     ASSERT_EQ(scripted::record.startErrors.size(), 1u) << c.commandLine;
     EXPECT_EQ(scripted::record.startErrors[0].rfind(c.error, 0), 0u) << scripted::record.startErrors[0];
     EXPECT_TRUE(scripted::record.messageBoxes.empty()) << c.commandLine;
-    EXPECT_EQ(gScene.frameCounter, 0);
+    EXPECT_EQ(gSaverScene.frameCounter, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,6 +104,37 @@ TEST_F(HostedMode, OnlyTheCopyThatGetsTheMusicLockPlaysMusic) {
     scripted::script.timerTicks = 1;
     EXPECT_EQ(saverMain(1, "--root --music"), 0xDEAD);
     EXPECT_EQ(gShell.overrides.playMusic, 0);
+    EXPECT_EQ(gSaverScene.settings.playMusic, 0);
+    EXPECT_EQ(gSaverScene.sequencer, nullptr);
+}
+
+// Settings on the command line reach the scene over the stored ones, and
+// the store keeps what it held.
+TEST_F(HostedMode, CommandLineSettingsReachTheSceneNotTheStore) {
+    struct Case {
+        const char* commandLine;
+        SaverSettings expected;  // the stored value is {1, 2, 1}
+    };
+    const Case cases[] = {
+        {"--root --no-characters --background 0 --no-music", {0, 0, 0}},
+        {"--window-id 0x600001 --background 1", {1, 1, 1}},
+        {"/s --no-characters", {0, 2, 1}},
+        {"--no-music /s", {1, 2, 0}},
+        {"/s", {1, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        resetProcessState();
+        scripted::script.windowSizes[0x600] = {800, 600};
+        scripted::script.windowSizes[0x600001] = {1024, 768};
+        scripted::script.timerTicks = 1;
+        EXPECT_EQ(saverMain(1, c.commandLine), 0xDEAD) << c.commandLine;
+        EXPECT_EQ(gSaverScene.settings.showCharacters, c.expected.showCharacters) << c.commandLine;
+        EXPECT_EQ(gSaverScene.settings.backgroundChoice, c.expected.backgroundChoice) << c.commandLine;
+        EXPECT_EQ(gSaverScene.settings.playMusic, c.expected.playMusic) << c.commandLine;
+        EXPECT_EQ(gSettings.showCharacters, 1) << c.commandLine;
+        EXPECT_EQ(gSettings.backgroundChoice, 2) << c.commandLine;
+        EXPECT_EQ(gSettings.playMusic, 1) << c.commandLine;
+    }
 }
 
 // A preview given an id that is no window to draw in ends with code 1.

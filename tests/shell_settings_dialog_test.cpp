@@ -4,7 +4,7 @@
 #include "platform/registry.h"
 #include "platform/scripted/scripted_platform.h"
 #include "shell/error_log.h"
-#include "shell/saver_settings.h"
+#include "shell/saved_settings.h"
 #include "shell/settings_dialog.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
@@ -48,7 +48,7 @@ int findEmbeddedResourceForTest(const uint8_t** data, uint32_t* size) {
 int runConfigure(const DialogCase& c) {
     scripted::reset();
     gShell = ShellState{};
-    gSettings = SaverSettings{1, 2, 1};
+    gSettings = kDefaultSettings;
     gErrorLogNumber = 0;
     if (c.stored) scripted::shellRecord.registry[kKey]["setupdata"] = scripted::RegistryValue{REG_BINARY, c.before};
     for (const DialogAction& a : c.actions) scripted::shellScript.dialogActions.push_back(a);

@@ -108,6 +108,12 @@ TEST(SaverStart, ReadsStoredSettings) {
     EXPECT_EQ(gSettings.showCharacters, 0);
     EXPECT_EQ(gSettings.backgroundChoice, 1);
     EXPECT_EQ(gSettings.playMusic, 0);
+    // ... and hands them to the scene.
+    EXPECT_EQ(gSaverScene.settings.showCharacters, 0);
+    EXPECT_EQ(gSaverScene.settings.backgroundChoice, 1);
+    EXPECT_EQ(gSaverScene.settings.playMusic, 0);
+    EXPECT_EQ(gSaverScene.sequencer, nullptr);
+    EXPECT_EQ(gSaverScene.background.currentBackground, 1);
     EXPECT_TRUE(scripted::hasEvent("SetTimer 50"));
     resetProcessState();
 }

@@ -16,9 +16,8 @@
 #include "platform/record/record_outputs.h"
 #include "platform/record/record_platform.h"
 #include "platform/windowing.h"
+#include "render/screen_geometry.h"
 #include "scene/scene.h"
-#include "scene/scene_state.h"
-#include "shell/shell_state.h"
 
 #include <fluidsynth.h>
 
@@ -37,10 +36,9 @@ namespace {
 
 constexpr const char* kProgram = "snowlark-record";
 constexpr int kSampleRate = 44100;
-constexpr int kFrameWidth = 640;
-constexpr int kFrameHeight = 480;
+constexpr int kFrameWidth = kScreenWidth;
+constexpr int kFrameHeight = kScreenHeight;
 constexpr WindowHandle kWindow = 1;
-constexpr InstanceHandle kInstance = 1;
 constexpr uint64_t kMostFrames = 100000000;  // over two months of saver time
 constexpr int64_t kFramePeriodMs = 50;
 // A WAV file counts its bytes in 32 bits: 8820 bytes of sound a frame.
@@ -261,11 +259,11 @@ int main(int argc, char** argv) {
     record::setSettingsValue(options.settings);
     if (options.songPath) record::setSongResource(song.data(), (uint32_t)song.size());
     record::setMidiSinks(sound.synth, midiLog, tickOf);
-    gShell.instance = kInstance;
-    gShell.saverMode = Saver;
-    gShell.saverWindow = kWindow;
-    gShell.windowDc = platGetWindowDc(kWindow);
-    const int setUp = setupScene(kWindow, kInstance);
+    static Scene scene;  // the wind field alone is half a megabyte
+    const uint8_t* s = options.settings;
+    const SaverSettings settings = {(int16_t)(s[0] | s[1] << 8), (int16_t)(s[2] | s[3] << 8),
+                                    (int16_t)(s[4] | s[5] << 8)};
+    const int setUp = setupScene(scene, settings, kWindow, platGetWindowDc(kWindow));
     const int64_t periodMs = record::frameTimerPeriodMs();
     if (!setUp || periodMs != kFramePeriodMs) {
         fprintf(stderr, "%s: the scene could not be set up\n", kProgram);
@@ -277,7 +275,7 @@ int main(int argc, char** argv) {
     }
 
     // The saver stays silent with a song it cannot read; say so, since a file was given.
-    if (options.songPath && gSceneSequencer && gSceneSequencer->fileHeader.trackCount == 0)
+    if (options.songPath && scene.sequencer && scene.sequencer->fileHeader.trackCount == 0)
         fprintf(stderr, "%s: %s is not a Standard MIDI File the sequencer can play; no music\n", kProgram,
                 options.songPath);
 
@@ -288,8 +286,8 @@ int main(int argc, char** argv) {
         const int64_t frameStart = (int64_t)i * periodMs;
         const int64_t frameEnd = frameStart + periodMs;
         record::setNowMs(frameStart);
-        const int64_t index = gScene.frameCounter;
-        drawFrame(kWindow, kInstance);
+        const int64_t index = scene.frameCounter;
+        drawFrame(scene);
         const uint16_t* bits;
         int width, height;
         if (!record::presentedFrame(&bits, &width, &height) || width != kFrameWidth || height != kFrameHeight) {
@@ -324,8 +322,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "%s: cannot write %s\n", kProgram, options.midiLogPath);
         ok = 0;
     }
-    teardownScene(kWindow);
-    platKillTimer(kWindow, gShell.frameTimer);
+    teardownScene(scene);
+    platKillTimer(kWindow, scene.frameTimer);
     record::setMidiSinks(nullptr, nullptr, nullptr);
 
     if (wantSound && !(record::wavClose(&sound.wav) && sound.ok)) {
