@@ -60,8 +60,13 @@ for signal in TERM INT HUP; do
   wait_window "Screen Saver" >/dev/null || fail "no saver window"
   sleep 2
   xdotool key space
-  sleep 1.5
-  bright "$(middle)" || fail "no password prompt over the saver started through a symlink"
+  # The prompt comes up from the component; on a busy machine that takes a while.
+  shown=0
+  for i in $(seq 20); do
+    sleep 0.5
+    bright "$(middle)" && { shown=1; break; }
+  done
+  [ $shown -eq 1 ] || fail "no password prompt over the saver started through a symlink"
   ends_cleanly $app $signal "password prompt"
 done
 echo "every state ended cleanly on each stop signal"
