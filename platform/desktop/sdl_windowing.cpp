@@ -35,6 +35,7 @@ struct DesktopWindow {
     WindowPresenter present;
     int kind;
     WindowHandle parent;
+    int lost;  // another client destroyed the X window under SDL
 };
 
 struct Timer {
@@ -52,6 +53,10 @@ Timer gTimers[4];
 posted::Queue gPosted;
 int gCursorCounter = 0;
 int gVideoReady = 0;
+// SDL cannot take down a window whose X window is already gone (it waits for
+// it to be unmapped, for ever): such a window and SDL's video are left to
+// the end of the process.
+int gVideoLost = 0;
 // The saver lost the input focus to another window: it takes it back, and
 // with it its grabs, until the focus returns.
 int gReclaimFocus = 0;
@@ -261,6 +266,7 @@ int pollHostWindows() {
                 continue;
             }
             if (event.kind == HostDestroyed && (w.parent == event.window || w.handle == event.window)) {
+                if (w.handle == event.window) w.lost = 1;
                 platDestroyWindow(w.handle);
                 any = 1;
             } else if (event.kind == HostResized && w.kind == WindowKindHosted && w.parent == event.window) {
@@ -318,8 +324,9 @@ void desktopInit(int argc, char** argv) {
 }
 
 void desktopShutdown() {
-    if (gVideoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     x11Close();
+    if (gVideoLost) return;
+    if (gVideoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     SDL_Quit();
 }
 
@@ -398,8 +405,12 @@ int platDestroyWindow(WindowHandle window) {
     proc(window, WM_DESTROY, 0, 0);
     w = findWindow(window);
     if (!w) return 1;
-    presenterDestroy(&w->present);
-    if (w->sdl) SDL_DestroyWindow(w->sdl);
+    if (w->lost) {
+        gVideoLost = 1;
+    } else {
+        presenterDestroy(&w->present);
+        if (w->sdl) SDL_DestroyWindow(w->sdl);
+    }
     if (w->kind == WindowKindSaver) closeCovers();
     *w = DesktopWindow{};
     posted::dropWindow(&gPosted, window);
