@@ -4,20 +4,20 @@
 
 int startSceneMusic(MidiSequencer** slot, int playMusic) {
     if (!playMusic) return 1;
-    *slot = createSequencer();
+    *slot = seqCreate();
     if (!*slot) return 1;
     const uint8_t* song;
     uint32_t size;
     if (!platFindResource(ResourceRcdata, kSongResourceId, &song, &size)) return 0;
     // Neither result matters here: a song that does not load or play only
     // leaves the saver silent.
-    load(*slot, song, size);
-    play(*slot, 1);
+    seqLoad(*slot, song, size);
+    seqPlay(*slot, 1);
     return 1;
 }
 
 void stopSceneMusic(MidiSequencer** slot) {
     if (!*slot) return;
-    destroySequencer(*slot);
+    seqDestroy(*slot);
     *slot = nullptr;
 }

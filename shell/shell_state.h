@@ -10,7 +10,15 @@ enum SaverMode : int16_t {
     Preview = 1,
     Saver = 2,
     ChangePassword = 3,
-    InstallXscreensaver = 4,  // --install-xscreensaver: list the hack in ~/.xscreensaver
+    Hosted = 4,  // the whole scene inside a window that a screen saver host hands over
+    InstallXscreensaver = 5,  // --install-xscreensaver: list the hack in ~/.xscreensaver
+};
+
+// Settings given on the command line; -1 keeps the stored value.
+struct SettingsOverrides {
+    int16_t showCharacters;
+    int16_t backgroundChoice;
+    int16_t playMusic;
 };
 
 struct ShellState {
@@ -25,6 +33,7 @@ struct ShellState {
     uint16_t mouseMoveCount;
     uintptr_t frameTimer;
     int32_t timerDepth;
+    SettingsOverrides overrides;
 };
 
 extern ShellState gShell;
@@ -35,3 +44,5 @@ extern Scene gSaverScene;
 
 // The window class whose presence marks a running saver.
 inline constexpr const char* kSaverClassName = "saver.gwp";
+// Held by the one hosted copy on a display that plays the music.
+inline constexpr const char* kMusicLockName = "music";

@@ -15,13 +15,13 @@ int readSong(const char* path, std::vector<uint8_t>* bytes, const char** problem
     }
     // The saver stays silent with a song it cannot play; a recording asked
     // for this song, so that is a mistake in the command line.
-    MidiSequencer* seq = createSequencer();
+    MidiSequencer* seq = seqCreate();
     if (!seq) {
         *problem = "cannot be checked: out of memory";
         return 0;
     }
-    const int plays = load(seq, bytes->data(), (uint32_t)bytes->size()) && seq->fileHeader.trackCount > 0;
-    destroySequencer(seq);
+    const int plays = seqLoad(seq, bytes->data(), (uint32_t)bytes->size()) && seq->fileHeader.trackCount > 0;
+    seqDestroy(seq);
     if (!plays) *problem = "is not a Standard MIDI File the sequencer can play";
     return plays;
 }
