@@ -104,5 +104,28 @@ for start in usr/bin/snowlark usr/libexec/xscreensaver/snowlark; do
   exited_within 5 $app || fail "$start /a outlived SIGTERM"
 done
 
+# 8. The unpacked hack in a host's window, started as xscreensaver starts
+#    it: the scene fills the window and moves, SIGTERM ends it with 0.
+exec 8> >("$BUILD/tests/x11_host_window" 320 240 > "$WORK/host.id")
+for i in $(seq 50); do [ -s "$WORK/host.id" ] && break; sleep 0.1; done
+host=$(cat "$WORK/host.id")
+[ -n "$host" ] || fail "no host window"
+"$WORK/root/usr/libexec/xscreensaver/snowlark" --root --window-id "$(printf '0x%x' "$host")" --no-music 8>&- \
+  2>"$WORK/hack.err" & hack=$!; PIDS+=($hack)
+sleep 3
+import -window root -crop 320x240+20+20 +repage "$WORK/hack1.png"
+sleep 1
+import -window root -crop 320x240+20+20 +repage "$WORK/hack2.png"
+kill -0 $hack 2>/dev/null || fail "the hack ended by itself: $(cat "$WORK/hack.err")"
+for at in "2 2" "317 2" "2 237" "317 237" "160 120"; do
+  [ "$(pixel "$WORK/hack1.png" $at)" != "255 255 255" ] || fail "the host's background still shows at $at"
+done
+moved=$(compare -metric AE "$WORK/hack1.png" "$WORK/hack2.png" null: 2>&1)
+[ "${moved%% *}" -gt 50 ] 2>/dev/null || fail "the scene did not move (${moved} pixels changed)"
+kill -TERM $hack
+exited_within 2 $hack || fail "the hack outlived SIGTERM"
+[ "${RC:-1}" = 0 ] || fail "the hack exited with ${RC:-?} after SIGTERM"
+exec 8>&-
+
 [ $failures = 0 ] || exit 1
 echo "ok"
