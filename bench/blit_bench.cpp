@@ -3,6 +3,7 @@
 //   blit_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 #include "render/blit.h"
 #include "render/pixel_format.h"
+#include "render/screen_geometry.h"
 #include "render/surface.h"
 
 #include <benchmark/benchmark.h>
@@ -13,8 +14,7 @@
 
 namespace {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
+const PixelFormat kFiveFiveFive = pixelFormatFromMasks(0x7C00, 0x03E0, 0x001F);
 
 struct Arrays {
     std::vector<uint16_t> screen = std::vector<uint16_t>(kScreenWidth * kScreenHeight);
@@ -24,7 +24,6 @@ struct Arrays {
     std::vector<uint16_t> picture = std::vector<uint16_t>(kScreenWidth * kScreenHeight);
 
     Arrays() {
-        setPixelFormatMasks(0x7C00, 0x03E0, 0x001F);
         uint32_t seed = 12345;
         auto next = [&seed]() {
             seed = seed * 214013u + 2531011u;
@@ -68,7 +67,7 @@ void BM_Memcpy_640x480(benchmark::State& state) { memcpyOf(state, 640 * 480); }
 void BM_BlitAdd_28x28_Key(benchmark::State& state) {
     Arrays& a = arrays();
     for (auto _ : state) {
-        blitAdd(a.screen.data(), kScreenWidth, kScreenHeight, 300, 200, &kScreenClip, 0, 1, a.sprite.data(), 28, 28,
+        blitAdd(kFiveFiveFive, a.screen.data(), kScreenWidth, kScreenHeight, 300, 200, &kScreenClip, 0, 1, a.sprite.data(), 28, 28,
                 0, 0, 28, 28, 1);
         benchmark::ClobberMemory();
     }
@@ -79,7 +78,7 @@ void BM_BlitAdd_28x28_Key(benchmark::State& state) {
 void BM_BlitAdd_640x30(benchmark::State& state) {
     Arrays& a = arrays();
     for (auto _ : state) {
-        blitAdd(a.screen.data(), kScreenWidth, kScreenHeight, 0, 450, nullptr, -1, 1, a.strip.data(), kScreenWidth, 30,
+        blitAdd(kFiveFiveFive, a.screen.data(), kScreenWidth, kScreenHeight, 0, kGroundTop, nullptr, -1, 1, a.strip.data(), kScreenWidth, 30,
                 0, 0, kScreenWidth, 30, 1);
         benchmark::ClobberMemory();
     }
@@ -134,7 +133,7 @@ void BM_BlitAddScaled_28x28(benchmark::State& state) {
     Arrays& a = arrays();
     std::vector<uint16_t> target(28 * 28);
     for (auto _ : state) {
-        blitAddScaled(target.data(), 28, 28, 0, 0, nullptr, -1, 1, a.sprite.data(), 28, 28, 0, 0, 28, 28, 50, 1);
+        blitAddScaled(kFiveFiveFive, target.data(), 28, 28, 0, 0, nullptr, -1, 1, a.sprite.data(), 28, 28, 0, 0, 28, 28, 50, 1);
         benchmark::ClobberMemory();
     }
     setBytes(state, 28 * 28);

@@ -8,7 +8,7 @@
 // The MIDI output and the timer are this program's own, so that each
 // callback is called and timed directly.
 #include "music/midi_sequencer.h"
-#include "platform/desktop/fluid_gm_synth.h"
+#include "platform/common/fluid_gm_synth.h"
 #include "platform/midi_out.h"
 #include "platform/periodic_timer.h"
 #include "platform/resources.h"
@@ -82,18 +82,18 @@ void playSongOnce(benchmark::State& state, Timings* timings) {
     static MidiSequencer seq;
     static bool made = false;
     if (!made) {
-        initSequencer(&seq);
+        seqInit(&seq);
         made = true;
     }
-    load(&seq, song, size);
-    play(&seq, 1);
+    seqLoad(&seq, song, size);
+    seqPlay(&seq, 1);
     std::vector<int16_t> audio(44100 / 100 * 2 * 4);
     timings->passUs.emplace_back();
     double total = 0;
     for (;;) {
-        int looped = allTracksEnded(&seq);
+        int looped = seqAllTracksEnded(&seq);
         Clock::time_point start = Clock::now();
-        onTimer(0, 0, (uintptr_t)&seq, 0, 0);
+        seqOnTimer(0, 0, (uintptr_t)&seq, 0, 0);
         double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
         timings->wallUs.push_back(us);
         timings->passUs.back().push_back(us);
@@ -105,7 +105,7 @@ void playSongOnce(benchmark::State& state, Timings* timings) {
             fluid_synth_write_s16(gSynth, frames, audio.data(), 0, 2, audio.data(), 1, 2);
         }
     }
-    stop(&seq);
+    seqStop(&seq);
     state.SetIterationTime(total / 1e6);
 }
 

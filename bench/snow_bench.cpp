@@ -6,8 +6,6 @@
 #include "render/surface.h"
 #include "scene/background.h"
 #include "scene/scene.h"
-#include "scene/scene_state.h"
-#include "shell/saver_settings.h"
 #include "snow/flake_drawing.h"
 #include "snow/flakes.h"
 #include "snow/random.h"
@@ -20,7 +18,8 @@
 
 namespace {
 
-Snowflake gFullPool[FlakePoolSize];
+Scene gBenchScene;  // the wind field alone is half a megabyte
+FlakePool gFullPool;
 alignas(64) unsigned char gCopyFrom[1 << 20];
 alignas(64) unsigned char gCopyTo[1 << 20];
 
@@ -33,18 +32,18 @@ void prepareScene() {
     if (ready) return;
     ready = true;
     scripted::reset();
-    if (!setupScene(0x100, 1)) std::abort();
-    uint16_t* strip = surfaceBits(gScene.surfaces[GroundStrip]);
+    if (!setupScene(gBenchScene, kDefaultSettings, 0x100, 1)) std::abort();
+    uint16_t* strip = surfaceBits(gBenchScene.groundStrip);
     for (int i = 0; i < 640 * 12; ++i) strip[i] = 0x7FFF;  // twelve white rows: long runs to scan
 
     seedRandom(20261216);
-    for (int frame = 0; frame < 200; ++frame) updateWindField();
+    for (int frame = 0; frame < 200; ++frame) updateWindField(gBenchScene.wind);
     for (int n = 0; n < FlakePoolSize; ++n) {
         const int32_t x = nextRandom() % 960 - 480;
         const int32_t y = nextRandom() % 600 - 480;
-        spawnFlake(x, y, nextRandom() % 256 + 16, 0, 4608);
+        spawnFlake(gBenchScene.flakes, x, y, nextRandom() % 256 + 16, 0, 4608);
     }
-    std::memcpy(gFullPool, gFlakes, sizeof gFullPool);
+    gFullPool = gBenchScene.flakes;
 }
 
 void copyBytes(benchmark::State& state, size_t bytes) {
@@ -58,27 +57,28 @@ void copyBytes(benchmark::State& state, size_t bytes) {
 
 void BM_UpdateWindField(benchmark::State& state) {
     prepareScene();
-    for (auto _ : state) updateWindField();
-    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)sizeof gWindField);
+    for (auto _ : state) updateWindField(gBenchScene.wind);
+    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)sizeof(WindField));
 }
 
 void BM_RelaxWindField(benchmark::State& state) {
     prepareScene();
     for (auto _ : state) {
-        relaxWindField();
+        relaxWindField(gBenchScene.wind);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)sizeof gWindField);
+    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)sizeof(WindField));
 }
 
-void BM_MemcpyWindFieldBytes(benchmark::State& state) { copyBytes(state, sizeof gWindField); }
+void BM_MemcpyWindFieldBytes(benchmark::State& state) { copyBytes(state, sizeof(WindField)); }
 
 void BM_MoveAndDrawFullPool(benchmark::State& state) {
     prepareScene();
     for (auto _ : state) {
-        std::memcpy(gFlakes, gFullPool, sizeof gFlakes);  // the same 384 flakes every time
-        moveFlakes();
-        drawFlakes(1);
+        gBenchScene.flakes = gFullPool;  // the same 384 flakes every time
+        moveFlakes(gBenchScene.flakes, gBenchScene.wind);
+        drawFlakes(gBenchScene.backBuffer, gBenchScene.groundStrip, gBenchScene.flakes, gBenchScene.flakeSprites,
+                   gBenchScene.pixelFormat, 1);
     }
 }
 
@@ -91,10 +91,10 @@ void BM_MemcpyFlakeSpriteBytes(benchmark::State& state) { copyBytes(state, Flake
 void BM_WorstCaseFrame(benchmark::State& state) {
     prepareScene();
     for (auto _ : state) {
-        std::memcpy(gFlakes, gFullPool, sizeof gFlakes);
-        gBackground.phase = FadingIn;
-        gBackground.phaseStep = 7;
-        drawFrame(0x100, 1);
+        gBenchScene.flakes = gFullPool;
+        gBenchScene.background.phase = FadingIn;
+        gBenchScene.background.phaseStep = 7;
+        drawFrame(gBenchScene);
         benchmark::ClobberMemory();
     }
 }

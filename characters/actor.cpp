@@ -3,16 +3,9 @@
 #include "characters/character_sheet.h"
 #include "render/blit.h"
 #include "render/pixel_format.h"
-#include "scene/scene_state.h"
-
-Actor gActors[2];
+#include "render/screen_geometry.h"
 
 namespace {
-
-constexpr int32_t kScreenWidth = 640;
-constexpr int32_t kScreenHeight = 480;
-constexpr int32_t kGroundTop = 450;  // strip row 0 is this screen row
-constexpr int32_t kGroundRows = 30;
 
 int16_t wrap16(int32_t v) { return (int16_t)(uint16_t)(uint32_t)v; }
 
@@ -60,7 +53,7 @@ void resetActor(Actor* actor) {
     actor->seenThisAct = 0;
 }
 
-int startNextAct(Actor* actor, const Act* script) {
+int startNextAct(Actor* actor, const Act* script, const CharacterSheet& sheet) {
     const Act* r = &script[actor->actIndex];
     if (r->character == -1) {
         actor->actIndex = 0;
@@ -75,7 +68,7 @@ int startNextAct(Actor* actor, const Act* script) {
     actor->frameStep = 0;
     actor->holdCounter = 0;
 
-    int32_t w0 = currentActorFrame(*gCharacterSheet, actor->character, actor->action, 0).width;
+    int32_t w0 = currentActorFrame(sheet, actor->character, actor->action, 0).width;
     if (r->startX == 0)
         actor->x = wrap16(-(w0 / 2));
     else if (r->startX != -1)
@@ -91,12 +84,12 @@ int startNextAct(Actor* actor, const Act* script) {
     return 1;
 }
 
-void stepActor(Actor* actor, const Act* script, int target, int ground, int sheet, int mask) {
+void stepActor(Actor* actor, const Act* script, const CharacterSheet& sheet, const ActorCanvas& canvas) {
     if (actor->needsNextAct) {
         actor->needsNextAct = 0;
-        startNextAct(actor, script);
+        startNextAct(actor, script, sheet);
     }
-    ActorFrame f = currentActorFrame(*gCharacterSheet, actor->character, actor->action, actor->frameStep);
+    ActorFrame f = currentActorFrame(sheet, actor->character, actor->action, actor->frameStep);
 
     if (actor->moveMode == 0 || (actor->moveMode == 1 && actor->holdCounter == 0))
         actor->x = wrap16(actor->x + actor->dx);
@@ -119,14 +112,14 @@ void stepActor(Actor* actor, const Act* script, int target, int ground, int shee
     if (sx < kScreenWidth && right > 0 && sy < kScreenHeight && bottom > 0 && sx < right && sy < bottom) {
         actor->visibleNow = 1;
         actor->seenThisAct = 1;
-        const Surface& dst = sceneSurface(target);
-        const Surface& src = sceneSurface(sheet);
-        const Surface& strip = sceneSurface(ground);
-        const Surface& cut = sceneSurface(mask);
+        Surface& dst = *canvas.target;
+        const Surface& src = *canvas.sheet;
+        Surface& strip = *canvas.ground;
+        const Surface& cut = *canvas.mask;
         const ClipRect screen = {0, 0, kScreenWidth, kScreenHeight};
         const ClipRect stripClip = {0, 0, kScreenWidth, kGroundRows};
         blitKeyed(surfaceBits(dst), surfaceWidth(dst), surfaceHeight(dst), drawX, drawY, &screen,
-                  (int32_t)packColor(0, 0, 0), 1, surfaceBits(src), surfaceWidth(src), surfaceHeight(src), f.left,
+                  (int32_t)packColor(canvas.format, 0, 0, 0), 1, surfaceBits(src), surfaceWidth(src), surfaceHeight(src), f.left,
                   f.top, f.width, f.height, 1);
         blitAndMask(surfaceBits(strip), surfaceWidth(strip), surfaceHeight(strip), drawX, drawY - kGroundTop,
                     &stripClip, -1, 1, surfaceBits(cut), surfaceWidth(cut), surfaceHeight(cut), f.left, f.top,
@@ -157,11 +150,11 @@ void stepActor(Actor* actor, const Act* script, int target, int ground, int shee
     }
 }
 
-void stepActors() {
-    const int first = gActors[0].baselineY > gActors[1].baselineY ? 1 : 0;
+void stepActors(Actor (&actors)[2], const CharacterSheet& sheet, const ActorCanvas& canvas) {
+    const int first = actors[0].baselineY > actors[1].baselineY ? 1 : 0;
     const Act* scripts[2] = {kActor0Script, kActor1Script};
     for (int i = 0; i < 2; ++i) {
         const int a = i == 0 ? first : 1 - first;
-        stepActor(&gActors[a], scripts[a], BackBuffer, GroundStrip, SheetSurface, SheetMask);
+        stepActor(&actors[a], scripts[a], sheet, canvas);
     }
 }

@@ -3,9 +3,10 @@
 // into the settled snow.
 #pragma once
 #include "characters/actor_tables.h"
-#include <cstdint>
+#include "characters/character_sheet.h"
+#include "render/surface.h"
 
-struct CharacterSheet;
+#include <cstdint>
 
 struct Actor {
     int16_t actIndex;      // next act to load
@@ -27,8 +28,6 @@ struct Actor {
     uint16_t seenThisAct;  // ... at least once since the act began
 };
 
-extern Actor gActors[2];
-
 // The frame an actor shows now, looked up in the sheet. A sequence that has
 // no frames (start -1, or a list that opens with its marker) gives hasFrame 0
 // and a zero rectangle; nextEntry is then the marker that closes it.
@@ -40,9 +39,17 @@ struct ActorFrame {
 };
 ActorFrame currentActorFrame(const CharacterSheet& sheet, int32_t character, int32_t action, int32_t frameStep);
 
+// What the characters draw on and draw from.
+struct ActorCanvas {
+    Surface* target;      // the frame being drawn
+    Surface* ground;      // the settled snow, cut by the shapes
+    const Surface* sheet; // the character sheet's picture
+    const Surface* mask;  // white where the sheet is transparent
+    PixelFormat format;   // the layout of all four
+};
+
 void resetActor(Actor* actor);
-int startNextAct(Actor* actor, const Act* script);
-// One step: target, ground, sheet and mask are scene surface ids.
-void stepActor(Actor* actor, const Act* script, int target, int ground, int sheet, int mask);
+int startNextAct(Actor* actor, const Act* script, const CharacterSheet& sheet);
+void stepActor(Actor* actor, const Act* script, const CharacterSheet& sheet, const ActorCanvas& canvas);
 // The frame's part of the characters: both actors, the farther one first.
-void stepActors();
+void stepActors(Actor (&actors)[2], const CharacterSheet& sheet, const ActorCanvas& canvas);

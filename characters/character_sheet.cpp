@@ -8,11 +8,8 @@
 #include "platform/windowing.h"
 #include "render/bitmap_resource.h"
 #include "render/sjis_texts.h"
-#include "scene/scene_state.h"
 
 #include <cstring>
-
-CharacterSheet* gCharacterSheet;
 
 namespace {
 
@@ -33,7 +30,7 @@ void putUint32(uint8_t* p, uint32_t v) {
 
 // The decoder reads BMP files: put a file header in front of the packed
 // picture, pointing at the pixel data behind the colour table.
-int drawPicture(const uint8_t* picture, uint32_t pictureSize, Surface& target) {
+int drawPicture(const uint8_t* picture, uint32_t pictureSize, Surface& target, const PixelFormat& format) {
     BitmapInfoHeader h = readPictureHeader(picture);
     uint32_t pixelOffset = kFileHeaderBytes + 40 + 4 * sheetColorEntryCount(h);
     uint32_t fileSize = kFileHeaderBytes + pictureSize;
@@ -45,7 +42,7 @@ int drawPicture(const uint8_t* picture, uint32_t pictureSize, Surface& target) {
     putUint32(file + 2, fileSize);
     putUint32(file + 10, pixelOffset);
     memcpy(file + kFileHeaderBytes, picture, pictureSize);
-    int drawn = drawBmpFile(file, fileSize, surfaceBits(target), surfaceWidth(target), surfaceHeight(target), 0, 0);
+    int drawn = drawBmpFile(format, file, fileSize, surfaceBits(target), surfaceWidth(target), surfaceHeight(target), 0, 0);
     platFree(file);
     return drawn;
 }
@@ -99,16 +96,15 @@ void destroyCharacterSheet(CharacterSheet** slot) {
     *slot = nullptr;
 }
 
-int loadCharacterSheet(InstanceHandle instance) {
-    (void)instance;  // resources are looked up in the program itself
-    destroyCharacterSheet(&gCharacterSheet);
-    gCharacterSheet = (CharacterSheet*)platAllocate(sizeof(CharacterSheet));
-    if (!gCharacterSheet) {
+int loadCharacterSheet(CharacterSheet** slot, Surface* picture, Surface* mask, const PixelFormat& format) {
+    destroyCharacterSheet(slot);
+    *slot = (CharacterSheet*)platAllocate(sizeof(CharacterSheet));
+    if (!*slot) {
         platMessageBox(0, TEXT_BRD_LOAD_FAILED, CAPTION_BRD_LOAD);
         return 0;
     }
-    memset(gCharacterSheet, 0, sizeof *gCharacterSheet);
-    CharacterSheet& sheet = *gCharacterSheet;
+    memset(*slot, 0, sizeof **slot);
+    CharacterSheet& sheet = **slot;
 
     const uint8_t* block = nullptr;
     uint32_t size = 0;
@@ -117,16 +113,14 @@ int loadCharacterSheet(InstanceHandle instance) {
     if (!readSheetTables(&sheet, block)) return refuse();
 
     BitmapInfoHeader h = readPictureHeader(sheet.picture);
-    Surface& picture = sceneSurface(SheetSurface);
-    Surface& mask = sceneSurface(SheetMask);
     // createSurface shows its own message when it fails.
-    if (!createSurface(&picture, 16, h.biWidth, h.biHeight)) return 0;
-    if (!createSurface(&mask, 16, h.biWidth, h.biHeight)) return 0;
-    if (!drawPicture(sheet.picture, (uint32_t)sheetPictureSize(sheet), picture)) return refuse();
+    if (!createSurface(picture, 16, h.biWidth, h.biHeight)) return 0;
+    if (!createSurface(mask, 16, h.biWidth, h.biHeight)) return 0;
+    if (!drawPicture(sheet.picture, (uint32_t)sheetPictureSize(sheet), *picture, format)) return refuse();
     platFree(sheet.picture);
     sheet.picture = nullptr;
 
-    buildSheetMask(surfaceBits(mask), surfaceBits(picture),
-                   (uint32_t)surfaceWidth(mask) * (uint32_t)surfaceHeight(mask));
+    buildSheetMask(format, surfaceBits(*mask), surfaceBits(*picture),
+                   (uint32_t)surfaceWidth(*mask) * (uint32_t)surfaceHeight(*mask));
     return 1;
 }

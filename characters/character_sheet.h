@@ -2,7 +2,8 @@
 // into animation sequences, and the sheet picture, all read from one raw
 // resource (the BRD block) at set-up.
 #pragma once
-#include "platform/handles.h"
+#include "render/surface.h"
+
 #include <cstdint>
 
 constexpr int kSheetResourceId = 300;
@@ -32,7 +33,7 @@ struct CharacterSheet {
     int32_t* sequenceStarts;           // sequenceCount entries; -1: a sequence without frames
     uint16_t* frameLists;              // frameListLength entries
     FrameRect* frameRects;             // rectCount entries
-    uint8_t* picture;                  // packed DIB; freed once drawn into SheetSurface
+    uint8_t* picture;                  // packed DIB; freed once drawn into the sheet picture
 };
 
 inline int32_t sheetRectCount(const CharacterSheet& s) { return s.header[SheetRectCount]; }
@@ -40,12 +41,11 @@ inline int32_t sheetSequenceCount(const CharacterSheet& s) { return s.header[She
 inline int32_t sheetFrameListLength(const CharacterSheet& s) { return s.header[SheetFrameListLength]; }
 inline int32_t sheetPictureSize(const CharacterSheet& s) { return s.header[SheetPictureSize]; }
 
-// The scene's sheet: made at set-up, freed at teardown.
-extern CharacterSheet* gCharacterSheet;
-
-// Reads RCDATA 300 into gCharacterSheet and fills SheetSurface and SheetMask.
-// 1 ok, 0 failed (a message box has been shown unless the resource is missing).
-int loadCharacterSheet(InstanceHandle instance);
+// Reads RCDATA 300 into a sheet made in *slot (one already there is freed
+// first) and makes and fills the sheet's picture and its mask in `format`. 1 ok, 0 failed
+// (a message box has been shown unless the resource is missing); what was made
+// stays in place for the teardown.
+int loadCharacterSheet(CharacterSheet** slot, Surface* picture, Surface* mask, const PixelFormat& format);
 
 // Copies a block that checkSheetBlock accepted into the sheet's own tables.
 // 1 ok, 0 when a table cannot be allocated (the tables made so far stay).

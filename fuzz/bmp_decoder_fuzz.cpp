@@ -9,8 +9,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const int formatReady = (setPixelFormatMasks(0x7C00, 0x03E0, 0x001F), 1);
-    (void)formatReady;
+    static const PixelFormat format = pixelFormatFromMasks(0x7C00, 0x03E0, 0x001F);
     if (size > (1u << 20)) return 0;
     int32_t x = size > 7 ? (int8_t)data[6] : 0;
     int32_t y = size > 7 ? (int8_t)data[7] : 0;
@@ -18,6 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // so that any access past either end is caught.
     std::vector<uint8_t> file(data, data + size);
     std::vector<uint16_t> target(96 * 64);
-    drawBmpFile(file.data(), (uint32_t)file.size(), target.data(), 96, 64, x, y);
+    drawBmpFile(format, file.data(), (uint32_t)file.size(), target.data(), 96, 64, x, y);
     return 0;
 }

@@ -8,7 +8,6 @@
 #include "platform/scripted/scripted_platform.h"
 #include "render/pixel_format.h"
 #include "render/surface.h"
-#include "scene/scene_state.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,10 +17,16 @@ namespace {
 
 constexpr int kFrames = 24;
 
+// What the actors draw on, kept from one input to the next; the sheet's
+// picture and mask are made afresh for every input.
+Surface gBack, gStrip, gSheetPicture, gSheetMask;
+CharacterSheet* gSheet;
+Actor gActors[2];
+const PixelFormat kFormat = pixelFormatFromMasks(0x7C00, 0x03E0, 0x001F);
+
 int prepare() {
-    setPixelFormatMasks(0x7C00, 0x03E0, 0x001F);
-    createSurface(&sceneSurface(BackBuffer), 16, 640, 480);
-    createSurface(&sceneSurface(GroundStrip), 16, 640, 30);
+    createSurface(&gBack, 16, 640, 480);
+    createSurface(&gStrip, 16, 640, 30);
     return 1;
 }
 
@@ -37,14 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     scripted::script.replacedResources.erase(key);
     scripted::script.replacedResources.emplace(key, std::vector<uint8_t>(data, data + size));
 
-    if (loadCharacterSheet(1)) {
+    if (loadCharacterSheet(&gSheet, &gSheetPicture, &gSheetMask, kFormat)) {
         resetActor(&gActors[0]);
         resetActor(&gActors[1]);
-        for (int frame = 0; frame < kFrames; ++frame) stepActors();
+        const ActorCanvas canvas = {&gBack, &gStrip, &gSheetPicture, &gSheetMask, kFormat};
+        for (int frame = 0; frame < kFrames; ++frame) stepActors(gActors, *gSheet, canvas);
     }
-    destroySurface(&sceneSurface(SheetSurface));
-    destroySurface(&sceneSurface(SheetMask));
-    destroyCharacterSheet(&gCharacterSheet);
+    destroySurface(&gSheetPicture);
+    destroySurface(&gSheetMask);
+    destroyCharacterSheet(&gSheet);
     scripted::record = scripted::Record{};
     return 0;
 }

@@ -13,7 +13,7 @@ constexpr uint32_t kTicks = 5000;
 constexpr int kMostCallbacks = 400;
 
 MidiSequencer* sequencer() {
-    static MidiSequencer* seq = createSequencer();
+    static MidiSequencer* seq = seqCreate();
     return seq;
 }
 
@@ -22,15 +22,15 @@ MidiSequencer* sequencer() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     scripted::resetMusicPlatform();
     MidiSequencer* seq = sequencer();
-    if (load(seq, data, (uint32_t)size) && play(seq, 1)) {
+    if (seqLoad(seq, data, (uint32_t)size) && seqPlay(seq, 1)) {
         uint32_t ticks = 0;
         for (int i = 0; i < kMostCallbacks && ticks < kTicks; ++i) {
             uint32_t before = seq->songTick;
             if (!scripted::manualTimerStep()) break;
             ticks += seq->songTick >= before ? seq->songTick - before : seq->songTick;
         }
-        stop(seq);
+        seqStop(seq);
     }
-    unload(seq);
+    seqUnload(seq);
     return 0;
 }

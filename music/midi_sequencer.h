@@ -1,98 +1,22 @@
-// The Standard MIDI File sequencer: one song held in track copies of its own,
-// played on the MIDI output by a periodic timer. All musical time counts in
-// internal ticks, 1920 to the quarter note.
-//
-// Two threads meet here: the window thread (load, play, stop, destruction)
-// and the timer thread (onTimer and what it calls). The flags `busy`,
-// `stopped` and `stopRequested` are their only synchronisation: a stop from
-// the window thread raises `stopRequested`, waits until no callback works,
-// and only then kills the timer and closes the device, so no callback can
-// touch the song once it is stopped, reloaded or destroyed.
+// The Standard MIDI File sequencer as a whole: its construction and
+// destruction, and the load of a song into it, which stops any playback
+// first. The reading of the file and the playback have headers of their own,
+// included here for the callers that drive the sequencer.
 #pragma once
-#include "platform/midi_out.h"
+#include "music/sequencer_playback.h"
+#include "music/sequencer_state.h"
+#include "music/smf_reader.h"
 
-#include <atomic>
 #include <cstdint>
 
-constexpr int32_t kInternalTicksPerQuarter = 1920;
-constexpr uint32_t kLongMessageBytes = 1024;
-constexpr int kMidiChannels = 16;
-
-struct MidiFileHeader {
-    char headerTag[4];
-    uint32_t headerLength;
-    uint16_t format;
-    uint16_t trackCount;  // 0: no song loaded
-    uint16_t division;    // file ticks per quarter note
-};
-
-struct TrackState {
-    char chunkTag[4];
-    uint32_t length;        // bytes of event data
-    uint8_t* data;          // owned copy of the event data
-    uint8_t runningStatus;  // status of the last event read, of any kind
-    uint32_t position;      // next byte to read; length + 1 once a read ran past the end
-    uint32_t wait;          // internal ticks until the next event is due
-    int32_t ended;
-};
-
-struct ChannelState {
-    uint8_t volume;  // last controller 7 value read; 255 = none yet
-};
-
-struct MidiSequencer {
-    float fadeLevel;
-    std::atomic<int32_t> stopped;
-    MidiOutHandle midiOut;
-    MidiHeader longMessage;  // data points at longBuffer
-    std::atomic<int32_t> busy;
-    uint32_t timerId;
-    int32_t ticksPerCallback;
-    int32_t looping;
-    uint16_t bpm;
-    int32_t tickScale;
-    float masterVolume;
-    int32_t tempoPercent;
-    MidiFileHeader fileHeader;
-    ChannelState channels[kMidiChannels];
-    TrackState* tracks;
-    TrackState* currentTrack;
-    // Raised by a stop from outside the timer thread while it waits for the
-    // running callback: keeps every further callback out, including one that
-    // a loop restart would otherwise let through.
-    std::atomic<int32_t> stopRequested;
-    uint32_t songTick;  // internal ticks advanced since the last rewind
-    uint8_t longBuffer[kLongMessageBytes];
-};
-
 // Construction and destruction in place, and on the heap (nullptr when the
-// allocation fails).
-void initSequencer(MidiSequencer* seq);
-void finishSequencer(MidiSequencer* seq);
-MidiSequencer* createSequencer();
-void destroySequencer(MidiSequencer* seq);
+// allocation fails). Destruction stops playback and waits for a running
+// callback before the song is freed.
+void seqInit(MidiSequencer* seq);
+void seqFinish(MidiSequencer* seq);
+MidiSequencer* seqCreate();
+void seqDestroy(MidiSequencer* seq);
 
-// Song loading. `size` bounds every read of the image; an image shorter than
-// its chunks claim is refused. 1 loaded, 0 refused.
-int load(MidiSequencer* seq, const uint8_t* image, uint32_t size);
-void unload(MidiSequencer* seq);
-void rewind(MidiSequencer* seq);
-// Readers of the current track. Past the end of the data they return 0 and
-// leave `position` at length + 1, which ends the track.
-uint8_t readByte(MidiSequencer* seq);
-uint32_t readVarLen(MidiSequencer* seq);
-
-// Playback.
-int play(MidiSequencer* seq, int32_t looping);
-int stop(MidiSequencer* seq);
-int openDevice(MidiSequencer* seq);
-int closeDevice(MidiSequencer* seq);
-int startTimer(MidiSequencer* seq);
-void onTimer(uint32_t timerId, uint32_t message, uintptr_t user, uintptr_t reserved1, uintptr_t reserved2);
-int advance(MidiSequencer* seq);
-void dispatchEvent(MidiSequencer* seq);
-void sendScaledVolumes(MidiSequencer* seq);
-int scaledVolume(const MidiSequencer* seq, int value);
-
-// 1 when a song is loaded and every one of its tracks has ended.
-int allTracksEnded(const MidiSequencer* seq);
+// Stops any playback, waits for a running callback, drops any song and reads
+// the image in (see seqReadSong). 1 loaded, 0 refused.
+int seqLoad(MidiSequencer* seq, const uint8_t* image, uint32_t size);

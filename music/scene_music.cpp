@@ -2,24 +2,22 @@
 
 #include "platform/resources.h"
 
-MidiSequencer* gSceneSequencer = nullptr;
-
-int startSceneMusic(int playMusic) {
+int startSceneMusic(MidiSequencer** slot, int playMusic) {
     if (!playMusic) return 1;
-    gSceneSequencer = createSequencer();
-    if (!gSceneSequencer) return 1;
+    *slot = seqCreate();
+    if (!*slot) return 1;
     const uint8_t* song;
     uint32_t size;
     if (!platFindResource(ResourceRcdata, kSongResourceId, &song, &size)) return 0;
     // Neither result matters here: a song that does not load or play only
     // leaves the saver silent.
-    load(gSceneSequencer, song, size);
-    play(gSceneSequencer, 1);
+    seqLoad(*slot, song, size);
+    seqPlay(*slot, 1);
     return 1;
 }
 
-void stopSceneMusic() {
-    if (!gSceneSequencer) return;
-    destroySequencer(gSceneSequencer);
-    gSceneSequencer = nullptr;
+void stopSceneMusic(MidiSequencer** slot) {
+    if (!*slot) return;
+    seqDestroy(*slot);
+    *slot = nullptr;
 }

@@ -1,7 +1,8 @@
 // Playback: the MIDI output, the periodic timer, the tick loop that sends the
 // events falling due, and stop.
-#include "music/midi_sequencer.h"
+#include "music/sequencer_playback.h"
 
+#include "music/smf_reader.h"
 #include "platform/midi_out.h"
 #include "platform/periodic_timer.h"
 
@@ -51,7 +52,7 @@ int stopPlayback(MidiSequencer* seq, int onTimerThread) {
     if (seq->fileHeader.trackCount == 0) return 0;
     if (!onTimerThread) {
         seq->stopRequested.store(1);
-        while (seq->busy.load()) seq->busy.wait(1);
+        seqWaitForCallback(seq);
     }
     if (seq->timerId) {
         platTimeKillEvent(seq->timerId);
@@ -59,12 +60,12 @@ int stopPlayback(MidiSequencer* seq, int onTimerThread) {
     }
     if (seq->midiOut) {
         seq->fadeLevel = kFadeStopping;
-        sendScaledVolumes(seq);
+        seqSendScaledVolumes(seq);
         platMidiOutUnprepareHeader(seq->midiOut, &seq->longMessage);
         platMidiOutReset(seq->midiOut);
         seq->longBuffer[0] = 0xF7;
         sendLong(seq, 1);
-        closeDevice(seq);
+        seqCloseDevice(seq);
     }
     seq->stopped.store(1);
     if (!onTimerThread) seq->stopRequested.store(0);
@@ -73,12 +74,12 @@ int stopPlayback(MidiSequencer* seq, int onTimerThread) {
 
 void sendSystemExclusive(MidiSequencer* seq) {
     TrackState* track = seq->currentTrack;
-    readVarLen(seq);  // the declared length: the message runs through its F7
+    seqReadVarLen(seq);  // the declared length: the message runs through its F7
     uint32_t count = 1;
     int fits = 1;
     seq->longBuffer[0] = 0xF0;
     for (;;) {
-        uint8_t byte = readByte(seq);
+        uint8_t byte = seqReadByte(seq);
         if (overran(track)) return;  // no F7 before the end of the track
         if (count < kLongMessageBytes)
             seq->longBuffer[count] = byte;
@@ -92,7 +93,7 @@ void sendSystemExclusive(MidiSequencer* seq) {
 
 void sendEscapedBytes(MidiSequencer* seq) {
     TrackState* track = seq->currentTrack;
-    uint32_t n = readVarLen(seq);
+    uint32_t n = seqReadVarLen(seq);
     if (overran(track)) return;
     if (n > track->length - track->position || n >= kLongMessageBytes) {
         skipBytes(track, n);  // truncated or larger than the buffer: dropped
@@ -106,8 +107,8 @@ void sendEscapedBytes(MidiSequencer* seq) {
 
 void readMetaEvent(MidiSequencer* seq) {
     TrackState* track = seq->currentTrack;
-    uint8_t type = readByte(seq);
-    uint32_t n = readVarLen(seq);
+    uint8_t type = seqReadByte(seq);
+    uint32_t n = seqReadVarLen(seq);
     if (overran(track)) return;
     if (type == 0x2F) {
         track->ended = 1;  // its data bytes are not skipped
@@ -117,37 +118,41 @@ void readMetaEvent(MidiSequencer* seq) {
         skipBytes(track, n);
         return;
     }
-    uint32_t micros = (uint32_t)readByte(seq) << 16;
-    micros |= (uint32_t)readByte(seq) << 8;
-    micros |= readByte(seq);
+    uint32_t micros = (uint32_t)seqReadByte(seq) << 16;
+    micros |= (uint32_t)seqReadByte(seq) << 8;
+    micros |= seqReadByte(seq);
     skipBytes(track, n - 3);
     if (overran(track) || micros == 0) return;  // a tempo of 0 has no meaning: kept as it was
     seq->bpm = (uint16_t)(60000000u / (micros < kFastestTempoMicros ? kFastestTempoMicros : micros));
-    startTimer(seq);
+    seqStartTimer(seq);
 }
 
 }  // namespace
 
-int stop(MidiSequencer* seq) { return stopPlayback(seq, 0); }
+int seqStop(MidiSequencer* seq) { return stopPlayback(seq, 0); }
 
-int play(MidiSequencer* seq, int32_t looping) {
+void seqWaitForCallback(MidiSequencer* seq) {
+    while (seq->busy.load()) seq->busy.wait(1);
+}
+
+int seqPlay(MidiSequencer* seq, int32_t looping) {
     if (seq->fileHeader.trackCount == 0) return 0;
-    stop(seq);
+    seqStop(seq);
     seq->fadeLevel = kFadePlaying;
     seq->looping = looping;
-    rewind(seq);
-    openDevice(seq);
+    seqRewind(seq);
+    seqOpenDevice(seq);
     memcpy(seq->longBuffer, kGmSystemOn, sizeof kGmSystemOn);
     sendLong(seq, sizeof kGmSystemOn);
-    // The new timer may call back before startTimer has stored its id: held
+    // The new timer may call back before seqStartTimer has stored its id: held
     // busy until then, such a callback returns at once.
     seq->busy.store(1);
-    startTimer(seq);
+    seqStartTimer(seq);
     releaseBusy(seq);
     return 1;
 }
 
-int openDevice(MidiSequencer* seq) {
+int seqOpenDevice(MidiSequencer* seq) {
     if (seq->midiOut) return 1;
     if (platMidiOutOpen(&seq->midiOut) == MidiOk) return 1;
     seq->midiOut = 0;
@@ -155,7 +160,7 @@ int openDevice(MidiSequencer* seq) {
     return 0;
 }
 
-int closeDevice(MidiSequencer* seq) {
+int seqCloseDevice(MidiSequencer* seq) {
     if (seq->midiOut) {
         platMidiOutClose(seq->midiOut);
         seq->midiOut = 0;
@@ -163,7 +168,7 @@ int closeDevice(MidiSequencer* seq) {
     return 1;
 }
 
-int startTimer(MidiSequencer* seq) {
+int seqStartTimer(MidiSequencer* seq) {
     if (seq->timerId) {
         platTimeKillEvent(seq->timerId);
         seq->timerId = 0;
@@ -178,7 +183,7 @@ int startTimer(MidiSequencer* seq) {
         if (period >= kShortestPeriodMs) break;
     }
     seq->ticksPerCallback = k;
-    seq->timerId = platTimeSetEvent(period, kTimerResolutionMs, onTimer, (uintptr_t)seq, TimerPeriodic);
+    seq->timerId = platTimeSetEvent(period, kTimerResolutionMs, seqOnTimer, (uintptr_t)seq, TimerPeriodic);
     if (seq->timerId == 0) {
         seq->stopped.store(1);
         return 0;
@@ -186,7 +191,7 @@ int startTimer(MidiSequencer* seq) {
     return 1;
 }
 
-void onTimer(uint32_t timerId, uint32_t message, uintptr_t user, uintptr_t reserved1, uintptr_t reserved2) {
+void seqOnTimer(uint32_t timerId, uint32_t message, uintptr_t user, uintptr_t reserved1, uintptr_t reserved2) {
     (void)timerId;
     (void)message;
     (void)reserved1;
@@ -199,11 +204,11 @@ void onTimer(uint32_t timerId, uint32_t message, uintptr_t user, uintptr_t reser
         releaseBusy(seq);
         return;
     }
-    if (!advance(seq)) {
+    if (!seqAdvance(seq)) {
         if (seq->looping) {
             seq->fadeLevel = kFadePlaying;
-            rewind(seq);
-            startTimer(seq);
+            seqRewind(seq);
+            seqStartTimer(seq);
         } else {
             stopPlayback(seq, 1);
         }
@@ -211,7 +216,7 @@ void onTimer(uint32_t timerId, uint32_t message, uintptr_t user, uintptr_t reser
     releaseBusy(seq);
 }
 
-int advance(MidiSequencer* seq) {
+int seqAdvance(MidiSequencer* seq) {
     int running = 0;
     for (int32_t tick = 0; tick < seq->ticksPerCallback; ++tick) {
         for (uint32_t i = 0; i < seq->fileHeader.trackCount; ++i) {
@@ -220,12 +225,12 @@ int advance(MidiSequencer* seq) {
             if (track->ended) continue;
             running = 1;
             while (track->wait == 0) {
-                dispatchEvent(seq);
+                seqDispatchEvent(seq);
                 if (track->position >= track->length) {
                     track->ended = 1;
                     break;
                 }
-                track->wait = readVarLen(seq) * (uint32_t)seq->tickScale;
+                track->wait = seqReadWait(seq);
             }
             track->wait -= 1;
         }
@@ -234,10 +239,10 @@ int advance(MidiSequencer* seq) {
     return running;
 }
 
-void dispatchEvent(MidiSequencer* seq) {
+void seqDispatchEvent(MidiSequencer* seq) {
     TrackState* track = seq->currentTrack;
     if (track->position >= track->length) return;  // nothing left to read
-    uint8_t status = readByte(seq);
+    uint8_t status = seqReadByte(seq);
     if (status < 0x80) {
         if (track->runningStatus < 0x80) {
             // A data byte before any status: the track cannot be read on.
@@ -262,21 +267,21 @@ void dispatchEvent(MidiSequencer* seq) {
         return;
     }
     uint8_t kind = status & 0xF0;
-    uint8_t data1 = readByte(seq);
+    uint8_t data1 = seqReadByte(seq);
     if (kind == 0xC0 || kind == 0xD0) {
         if (!overran(track)) sendShort(seq, status, data1, 0);
         return;
     }
-    uint8_t data2 = readByte(seq);
+    uint8_t data2 = seqReadByte(seq);
     if (overran(track)) return;  // an event cut off by the end of the track is not sent
     if (kind == 0xB0 && data1 == kVolumeController) {
         seq->channels[status & 0x0F].volume = data2;
-        data2 = (uint8_t)scaledVolume(seq, data2);
+        data2 = (uint8_t)seqScaledVolume(seq, data2);
     }
     sendShort(seq, status, data1, data2);
 }
 
-int scaledVolume(const MidiSequencer* seq, int value) {
+int seqScaledVolume(const MidiSequencer* seq, int value) {
     float scaled = (float)value * seq->masterVolume / 100.0f * seq->fadeLevel / 100.0f;
     int result = (int)scaled;
     if (result < 0) return 0;
@@ -284,12 +289,12 @@ int scaledVolume(const MidiSequencer* seq, int value) {
     return result;
 }
 
-void sendScaledVolumes(MidiSequencer* seq) {
+void seqSendScaledVolumes(MidiSequencer* seq) {
     for (int n = 0; n < kMidiChannels; ++n)
-        sendShort(seq, (uint8_t)(0xB0 | n), kVolumeController, (uint8_t)scaledVolume(seq, seq->channels[n].volume));
+        sendShort(seq, (uint8_t)(0xB0 | n), kVolumeController, (uint8_t)seqScaledVolume(seq, seq->channels[n].volume));
 }
 
-int allTracksEnded(const MidiSequencer* seq) {
+int seqAllTracksEnded(const MidiSequencer* seq) {
     if (seq->fileHeader.trackCount == 0) return 0;
     for (uint32_t i = 0; i < seq->fileHeader.trackCount; ++i)
         if (!seq->tracks[i].ended) return 0;

@@ -92,8 +92,8 @@ int decodeRle8(const Target& t, const uint16_t* colors, int64_t width, int64_t h
 
 }  // namespace
 
-int drawBmpFile(const uint8_t* data, uint32_t size, uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t x,
-                int32_t y) {
+int drawBmpFile(const PixelFormat& format, const uint8_t* data, uint32_t size, uint16_t* dstBits, int32_t dstWidth,
+                int32_t dstHeight, int32_t x, int32_t y) {
     if (!data || size < kFileHeaderSize + 4 || data[0] != 'B' || data[1] != 'M') return 0;
     const uint32_t pixelOffset = read32(data + 10);
     const uint32_t headerSize = read32(data + kFileHeaderSize);
@@ -133,7 +133,7 @@ int drawBmpFile(const uint8_t* data, uint32_t size, uint16_t* dstBits, int32_t d
     const uint32_t entries = colorCount < tableHeld ? colorCount : tableHeld;
     for (uint32_t i = 0; i < entries; ++i) {
         const uint8_t* e = data + tableStart + i * entrySize;  // blue, green, red
-        colors[i] = (uint16_t)packColor(e[2], e[1], e[0]);
+        colors[i] = (uint16_t)packColor(format, e[2], e[1], e[0]);
     }
 
     if (pixelOffset >= size) return 0;
@@ -160,13 +160,12 @@ int drawBmpFile(const uint8_t* data, uint32_t size, uint16_t* dstBits, int32_t d
     return 1;
 }
 
-void drawBitmapResource(InstanceHandle instance, DcHandle dc, int32_t x, int32_t y, int32_t id) {
-    (void)instance;  // resources are compiled into this program
+void drawBitmapResource(const PixelFormat& format, DcHandle dc, int32_t x, int32_t y, int32_t id) {
     const uint8_t* data = nullptr;
     uint32_t size = 0;
     if (!platFindResource(ResourceBitmap, id, &data, &size)) return;  // a missing picture draws nothing
     uint16_t* bits = nullptr;
     int width = 0, height = 0;
     if (!platDcPixels(dc, &bits, &width, &height)) return;
-    drawBmpFile(data, size, bits, width, height, x, y);
+    drawBmpFile(format, data, size, bits, width, height, x, y);
 }

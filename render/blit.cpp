@@ -239,22 +239,21 @@ PIXEL_LOOP_CLONES void blitAndMask(uint16_t* dstBits, int32_t dstWidth, int32_t 
     walkLanes(walk, key, AndSource{});
 }
 
-PIXEL_LOOP_CLONES void blitAdd(uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t dstX, int32_t dstY,
+PIXEL_LOOP_CLONES void blitAdd(const PixelFormat& format, uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t dstX, int32_t dstY,
              const ClipRect* clip, int32_t key, int32_t dstBottomUp, const uint16_t* srcBits, int32_t srcWidth,
              int32_t srcHeight, int32_t srcX, int32_t srcY, int32_t width, int32_t height, int32_t srcBottomUp) {
     RowWalk walk;
     if (!prepareWalk(dstBits, dstWidth, dstHeight, dstX, dstY, clip, dstBottomUp, srcBits, srcWidth, srcHeight, srcX,
                      srcY, width, height, srcBottomUp, &walk))
         return;
-    const uint16_t r = (uint16_t)gPixelFormat.redMask, g = (uint16_t)gPixelFormat.greenMask,
-                   b = (uint16_t)gPixelFormat.blueMask;
+    const uint16_t r = (uint16_t)format.redMask, g = (uint16_t)format.greenMask, b = (uint16_t)format.blueMask;
     if ((r | g | b) & 0x8000)
         walkLanes(walk, key, AddChannelsToTop{r, g, b});
     else
         walkLanes(walk, key, AddChannels{r, g, b});
 }
 
-PIXEL_LOOP_CLONES void blitAddScaled(uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t dstX, int32_t dstY,
+PIXEL_LOOP_CLONES void blitAddScaled(const PixelFormat& format, uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t dstX, int32_t dstY,
                    const ClipRect* clip, int32_t key, int32_t dstBottomUp, const uint16_t* srcBits, int32_t srcWidth,
                    int32_t srcHeight, int32_t srcX, int32_t srcY, int32_t width, int32_t height, int32_t percent,
                    int32_t srcBottomUp) {
@@ -266,7 +265,7 @@ PIXEL_LOOP_CLONES void blitAddScaled(uint16_t* dstBits, int32_t dstWidth, int32_
                      srcY, width, height, srcBottomUp, &walk))
         return;
     const uint32_t factor = (uint32_t)percent * 128u / 100u;  // 100 -> 128, 50 -> 64
-    const uint32_t r = gPixelFormat.redMask, g = gPixelFormat.greenMask, b = gPixelFormat.blueMask;
+    const uint32_t r = format.redMask, g = format.greenMask, b = format.blueMask;
     walkPixels(walk, key, [r, g, b, factor](uint16_t s, uint16_t d) {
         uint32_t sr = ((((s & r) * factor) >> 7) & r) + (d & r);
         uint32_t sg = ((((s & g) * factor) >> 7) & g) + (d & g);

@@ -4,6 +4,8 @@
 // value (negative: none), and the source array and rectangle. Coordinates are
 // top-down picture coordinates; the bottom-up flags say how rows are stored.
 #pragma once
+#include "render/pixel_format.h"
+
 #include <cstdint>
 
 struct ClipRect {
@@ -18,11 +20,12 @@ void blitAndMask(uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t
                  const ClipRect* clip, int32_t key, int32_t dstBottomUp, const uint16_t* srcBits, int32_t srcWidth,
                  int32_t srcHeight, int32_t srcX, int32_t srcY, int32_t width, int32_t height, int32_t srcBottomUp);
 
-void blitAdd(uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t dstX, int32_t dstY,
+// The adding blits saturate each channel of `format` on its own.
+void blitAdd(const PixelFormat& format, uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t dstX, int32_t dstY,
              const ClipRect* clip, int32_t key, int32_t dstBottomUp, const uint16_t* srcBits, int32_t srcWidth,
              int32_t srcHeight, int32_t srcX, int32_t srcY, int32_t width, int32_t height, int32_t srcBottomUp);
 
-void blitAddScaled(uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t dstX, int32_t dstY,
+void blitAddScaled(const PixelFormat& format, uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t dstX, int32_t dstY,
                    const ClipRect* clip, int32_t key, int32_t dstBottomUp, const uint16_t* srcBits, int32_t srcWidth,
                    int32_t srcHeight, int32_t srcX, int32_t srcY, int32_t width, int32_t height, int32_t percent,
                    int32_t srcBottomUp);

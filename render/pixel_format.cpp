@@ -1,7 +1,5 @@
 #include "render/pixel_format.h"
 
-PixelFormat gPixelFormat;
-
 int32_t maskShift(uint32_t mask) {
     if (mask == 0) return 0;
     int32_t shift = 0;
@@ -23,8 +21,7 @@ int32_t maskWidth(uint32_t mask) {
     return width;
 }
 
-uint32_t packColor(uint32_t r, uint32_t g, uint32_t b) {
-    const PixelFormat& f = gPixelFormat;
+uint32_t packColor(const PixelFormat& f, uint32_t r, uint32_t g, uint32_t b) {
     // A channel of width 0 contributes nothing; widths above 8 do not occur.
     uint32_t red = f.redWidth ? ((r & 0xFF) >> (8 - f.redWidth)) << f.redShift : 0;
     uint32_t green = f.greenWidth ? ((g & 0xFF) >> (8 - f.greenWidth)) << f.greenShift : 0;
@@ -32,8 +29,8 @@ uint32_t packColor(uint32_t r, uint32_t g, uint32_t b) {
     return red | green | blue;
 }
 
-void setPixelFormatMasks(uint32_t redMask, uint32_t greenMask, uint32_t blueMask) {
-    PixelFormat& f = gPixelFormat;
+PixelFormat pixelFormatFromMasks(uint32_t redMask, uint32_t greenMask, uint32_t blueMask) {
+    PixelFormat f;
     f.redMask = redMask;
     f.greenMask = greenMask;
     f.blueMask = blueMask;
@@ -43,4 +40,5 @@ void setPixelFormatMasks(uint32_t redMask, uint32_t greenMask, uint32_t blueMask
     f.redWidth = maskWidth(redMask);
     f.greenWidth = maskWidth(greenMask);
     f.blueWidth = maskWidth(blueMask);
+    return f;
 }

@@ -108,7 +108,7 @@ int createSurface(Surface* surface, int32_t depth, int32_t width, int32_t height
     return 1;
 }
 
-void probePixelFormat(DcHandle dc, DibImage* image, int32_t depth) {
+void probePixelFormat(DcHandle dc, DibImage* image, int32_t depth, PixelFormat* format) {
     if (depth != 16) return;  // the saver only ever probes its 16-bit back buffer
     const BitmapInfoHeader* h = image->header;
     ColorRef saved = platGetPixel(dc, 0, 0);
@@ -121,7 +121,7 @@ void probePixelFormat(DcHandle dc, DibImage* image, int32_t depth) {
     platSetPixel(dc, 0, 0, 0xFF0000);
     uint32_t blue = *p;
     platSetPixel(dc, 0, 0, saved);
-    setPixelFormatMasks(red, green, blue);
+    *format = pixelFormatFromMasks(red, green, blue);
 }
 
 void copyWords(void* dst, const void* src, uint32_t count) {

@@ -2,6 +2,7 @@
 // row height - 1 - r; a row is the rounded width long.
 #pragma once
 #include "platform/gdi.h"
+#include "render/pixel_format.h"
 #include <cstdint>
 
 struct DibImage {
@@ -23,7 +24,9 @@ void destroyDibImage(DibImage** slot);
 int compatibleDIBSURFACE(Surface* surface, BitmapHandle* bitmapSlot, DibImage* image, int blacken);
 void destroySurface(Surface* surface);
 int createSurface(Surface* surface, int32_t depth, int32_t width, int32_t height);
-void probePixelFormat(DcHandle dc, DibImage* image, int32_t depth);
+// Measures the channel layout of a 16-bit surface through its dc into
+// *format; other depths leave *format as it is.
+void probePixelFormat(DcHandle dc, DibImage* image, int32_t depth, PixelFormat* format);
 void copyWords(void* dst, const void* src, uint32_t count);
 void fillWords(void* dst, uint32_t value, uint32_t count);
 

@@ -2,11 +2,6 @@
 
 #include "render/bitmap_resource.h"
 #include "render/blit.h"
-#include "scene/scene_state.h"
-#include "shell/saver_settings.h"
-#include "shell/shell_state.h"
-
-BackgroundState gBackground;
 
 namespace {
 
@@ -17,31 +12,28 @@ constexpr int16_t kAlternate = 2;
 
 // The settings dialog only offers 0, 1 and 2; any other stored value would
 // index past the picture table, so it counts as alternation.
-int16_t backgroundChoice() {
-    int16_t choice = gSettings.backgroundChoice;
-    return (choice == 0 || choice == 1) ? choice : kAlternate;
+int16_t pictureChoice(int16_t backgroundChoice) {
+    return (backgroundChoice == 0 || backgroundChoice == 1) ? backgroundChoice : kAlternate;
 }
 
-void drawCurrentPicture(InstanceHandle instance) {
-    drawBitmapResource(instance, sceneSurface(BackgroundPicture).dc, 0, 0,
-                       kBackgroundBitmapIds[gBackground.currentBackground & 1]);
+void drawCurrentPicture(const BackgroundState& state, Surface& picture, const PixelFormat& format) {
+    drawBitmapResource(format, picture.dc, 0, 0, kBackgroundBitmapIds[state.currentBackground & 1]);
 }
 
 }  // namespace
 
-void setupBackgroundPicture(InstanceHandle instance) {
-    int16_t choice = backgroundChoice();
-    if (choice != kAlternate) gBackground.currentBackground = choice;
-    drawCurrentPicture(instance);
+void setupBackgroundPicture(BackgroundState& state, int16_t backgroundChoice, Surface& picture,
+                            const PixelFormat& format) {
+    int16_t choice = pictureChoice(backgroundChoice);
+    if (choice != kAlternate) state.currentBackground = choice;
+    drawCurrentPicture(state, picture, format);
 }
 
-void setupWipeMask(InstanceHandle instance) {
-    drawBitmapResource(instance, sceneSurface(WipeMask).dc, 0, 0, kWipeStripBitmapId);
+void setupWipeMask(Surface& wipeMask, const PixelFormat& format) {
+    drawBitmapResource(format, wipeMask.dc, 0, 0, kWipeStripBitmapId);
 }
 
-void applyWipeTile(int32_t tile) {
-    Surface& composite = sceneSurface(Composite);
-    Surface& wipe = sceneSurface(WipeMask);
+void applyWipeTile(Surface& composite, const Surface& wipe, int32_t tile) {
     uint16_t* dst = surfaceBits(composite);
     const uint16_t* src = surfaceBits(wipe);
     if (!dst || !src) return;
@@ -53,44 +45,45 @@ void applyWipeTile(int32_t tile) {
                         kTileSize, kTileSize, 1);
 }
 
-void stepBackground() {
-    Surface& composite = sceneSurface(Composite);
-    if (!surfaceBits(composite) || !surfaceBits(sceneSurface(BackgroundPicture))) return;  // no scene set up
-    switch (gBackground.phase) {
+void stepBackground(BackgroundState& state, int16_t backgroundChoice, const BackgroundSurfaces& surfaces) {
+    Surface& composite = *surfaces.composite;
+    Surface& picture = *surfaces.picture;
+    const Surface& wipe = *surfaces.wipeMask;
+    if (!surfaceBits(composite) || !surfaceBits(picture)) return;  // no scene set up
+    switch (state.phase) {
         case FadingIn:
-            copyWords(composite.image->bits, sceneSurface(BackgroundPicture).image->bits,
-                      surfaceWordCount(sceneSurface(BackgroundPicture)));
-            if (gBackground.phaseStep >= kAllTiles) {
-                gBackground.phase = Showing;
-                gBackground.phaseStep = 0;
+            copyWords(composite.image->bits, picture.image->bits, surfaceWordCount(picture));
+            if (state.phaseStep >= kAllTiles) {
+                state.phase = Showing;
+                state.phaseStep = 0;
             } else {
-                int32_t tile = gBackground.phaseStep;
-                gBackground.phaseStep += 1;
-                applyWipeTile(tile);
+                int32_t tile = state.phaseStep;
+                state.phaseStep += 1;
+                applyWipeTile(composite, wipe, tile);
             }
             break;
         case Showing:
-            if (backgroundChoice() != kAlternate) break;  // a chosen picture stays for the whole run
-            gBackground.phaseStep += 1;
-            if (gBackground.phaseStep >= kShowingFrames) {
-                gBackground.phaseStep = kLastTile;
-                gBackground.phase = FadingOut;
+            if (pictureChoice(backgroundChoice) != kAlternate) break;  // a chosen picture stays for the whole run
+            state.phaseStep += 1;
+            if (state.phaseStep >= kShowingFrames) {
+                state.phaseStep = kLastTile;
+                state.phase = FadingOut;
             }
             break;
         case FadingOut:
             // The picture is not copied again: each lower tile's white pixels
             // lie within the previous one's, so the tiles accumulate to
             // "picture AND tile k".
-            if (gBackground.phaseStep != 0) {
-                int32_t tile = gBackground.phaseStep;
-                gBackground.phaseStep -= 1;
-                applyWipeTile(tile);
+            if (state.phaseStep != 0) {
+                int32_t tile = state.phaseStep;
+                state.phaseStep -= 1;
+                applyWipeTile(composite, wipe, tile);
             } else {
                 // A frame of its own: black, then the other picture.
                 fillWords(composite.image->bits, 0, surfaceWordCount(composite));
-                gBackground.currentBackground = (gBackground.currentBackground - 1) & 1;
-                drawCurrentPicture(gShell.instance);
-                gBackground.phase = FadingIn;
+                state.currentBackground = (state.currentBackground - 1) & 1;
+                drawCurrentPicture(state, picture, surfaces.format);
+                state.phase = FadingIn;
             }
             break;
     }

@@ -1,108 +1,102 @@
 #include "scene/scene.h"
 
-#include "characters/actor.h"
-#include "characters/character_sheet.h"
 #include "music/scene_music.h"
 #include "platform/clock.h"
 #include "platform/gdi.h"
 #include "platform/windowing.h"
 #include "render/pixel_format.h"
-#include "scene/background.h"
-#include "scene/scene_state.h"
+#include "render/screen_geometry.h"
 #include "scene/scene_texts.h"
-#include "shell/saver_settings.h"
-#include "shell/settings_store.h"
-#include "shell/settings_texts.h"
-#include "shell/shell_state.h"
 #include "snow/flake_drawing.h"
-#include "snow/flake_sprites.h"
-#include "snow/flakes.h"
 #include "snow/ground.h"
 #include "snow/random.h"
-#include "snow/wind_field.h"
-
-SceneState gScene;
 
 namespace {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
 constexpr uint32_t kFramePeriodMs = 50;
+constexpr int32_t kWipeWidth = 512;
+constexpr int32_t kWipeHeight = 32;
 
-int createSceneSurface(int id, int width, int height, const char* failureText) {
-    if (createSurface(&gScene.surfaces[id], 16, width, height)) return 1;
+int createSceneSurface(Surface* surface, int width, int height, const char* failureText) {
+    if (createSurface(surface, 16, width, height)) return 1;
     platMessageBox(0, failureText, CAPTION_DIB_CREATE);
     return 0;
 }
 
 }  // namespace
 
-int setupScene(WindowHandle window, InstanceHandle instance) {
-    (void)instance;
-    if (!GetRegData(&gSettings, SETTINGS_VALUE)) return 0;  // logged by the store
-    gScene.frameCounter = 0;
-    platGetCursorPos(&gShell.startCursorPos);
+int setupScene(Scene& scene, const SaverSettings& settings, WindowHandle window, DcHandle windowDc) {
+    scene.settings = settings;
+    scene.windowDc = windowDc;
+    scene.frameCounter = 0;
+    platGetCursorPos(&scene.startCursorPos);
     platShowCursor(0);
     platChangeDisplayMode(kScreenWidth, kScreenHeight, 16);  // refused is fine: the copy converts
     platUpdateAllWindows();
     seedRandom((uint32_t)platTimeSeconds());
 
-    gScene.font = platCreateFont(16, 400, FONT_FACE_MINCHO);
-    if (!gScene.font) {
+    scene.font = platCreateFont(16, 400, FONT_FACE_MINCHO);
+    if (!scene.font) {
         platMessageBox(0, TEXT_FONT_FAILED, CAPTION_FONT_CREATE);
         return 0;
     }
     platMoveWindow(window, 0, 0, kScreenWidth, kScreenHeight);
 
-    if (!createSceneSurface(BackBuffer, kScreenWidth, kScreenHeight, TEXT_SURFACE_FAILED)) return 0;
-    probePixelFormat(gScene.surfaces[BackBuffer].dc, gScene.surfaces[BackBuffer].image, 16);
-    if (!createSceneSurface(Composite, kScreenWidth, kScreenHeight, TEXT_SURFACE_FAILED)) return 0;
-    if (!createSceneSurface(BackgroundPicture, kScreenWidth, kScreenHeight, TEXT_SURFACE_FAILED)) return 0;
-    setupBackgroundPicture(instance);
+    if (!createSceneSurface(&scene.backBuffer, kScreenWidth, kScreenHeight, TEXT_SURFACE_FAILED)) return 0;
+    probePixelFormat(scene.backBuffer.dc, scene.backBuffer.image, 16, &scene.pixelFormat);
+    if (!createSceneSurface(&scene.composite, kScreenWidth, kScreenHeight, TEXT_SURFACE_FAILED)) return 0;
+    if (!createSceneSurface(&scene.backgroundPicture, kScreenWidth, kScreenHeight, TEXT_SURFACE_FAILED)) return 0;
+    setupBackgroundPicture(scene.background, settings.backgroundChoice, scene.backgroundPicture, scene.pixelFormat);
 
-    if (!createSceneSurface(GroundStrip, kScreenWidth, 30, TEXT_SURFACE00_FAILED)) return 0;
-    if (!createSceneSurface(WipeMask, 512, 32, TEXT_SURFACE00_FAILED)) return 0;
-    setupWipeMask(instance);
-    for (int id = FlakeSpriteFirst; id <= FlakeSpriteLast; ++id)
-        if (!createSceneSurface(id, 28, 28, TEXT_SURFACE00_FAILED)) return 0;
-    buildFlakeSprites();
+    if (!createSceneSurface(&scene.groundStrip, kScreenWidth, kGroundRows, TEXT_SURFACE00_FAILED)) return 0;
+    if (!createSceneSurface(&scene.wipeMask, kWipeWidth, kWipeHeight, TEXT_SURFACE00_FAILED)) return 0;
+    setupWipeMask(scene.wipeMask, scene.pixelFormat);
+    for (Surface& glow : scene.flakeSprites.glow)
+        if (!createSceneSurface(&glow, FlakeSpriteSize, FlakeSpriteSize, TEXT_SURFACE00_FAILED)) return 0;
+    buildFlakeSprites(scene.flakeSprites, scene.pixelFormat);
 
-    if (!loadCharacterSheet(instance)) return 0;  // it has shown its own message, if any
-    resetActor(&gActors[0]);
-    resetActor(&gActors[1]);  // also when characters are not shown
-    if (!startSceneMusic(gSettings.playMusic)) return 0;  // the song resource is missing
+    // The loader has shown its own message, if any.
+    if (!loadCharacterSheet(&scene.sheet, &scene.sheetPicture, &scene.sheetMask, scene.pixelFormat)) return 0;
+    resetActor(&scene.actors[0]);
+    resetActor(&scene.actors[1]);  // also when characters are not shown
+    if (!startSceneMusic(&scene.sequencer, settings.playMusic)) return 0;  // the song resource is missing
 
-    gShell.frameTimer = platSetTimer(window, 0, kFramePeriodMs);
+    scene.frameTimer = platSetTimer(window, 0, kFramePeriodMs);
     return 1;
 }
 
-void drawFrame(WindowHandle window, InstanceHandle instance) {
-    (void)window;
-    (void)instance;
-    Surface& back = gScene.surfaces[BackBuffer];
+void drawFrame(Scene& scene) {
+    Surface& back = scene.backBuffer;
     if (!surfaceBits(back)) return;
-    stepBackground();
-    copyWords(back.image->bits, gScene.surfaces[Composite].image->bits, surfaceWordCount(gScene.surfaces[Composite]));
-    if ((gScene.frameCounter & 1) == 0) spawnScheduledFlake();  // every other frame, the first included
-    updateWindField();
-    moveFlakes();
-    drawFlakes(gSettings.showCharacters);
-    if (gSettings.showCharacters) {
-        stepActors();  // the farther one first, the nearer one over it
-        compositeGroundStrip();  // the settled snow over everything but fresh tracks
+    stepBackground(scene.background, scene.settings.backgroundChoice,
+                   BackgroundSurfaces{&scene.composite, &scene.backgroundPicture, &scene.wipeMask, scene.pixelFormat});
+    copyWords(back.image->bits, scene.composite.image->bits, surfaceWordCount(scene.composite));
+    if ((scene.frameCounter & 1) == 0) spawnScheduledFlake(scene.flakes);  // every other frame, the first included
+    updateWindField(scene.wind);
+    moveFlakes(scene.flakes, scene.wind);
+    drawFlakes(back, scene.groundStrip, scene.flakes, scene.flakeSprites, scene.pixelFormat,
+               scene.settings.showCharacters);
+    if (scene.settings.showCharacters) {
+        // The farther actor first, the nearer one over it.
+        stepActors(scene.actors, *scene.sheet,
+                   ActorCanvas{&back, &scene.groundStrip, &scene.sheetPicture, &scene.sheetMask, scene.pixelFormat});
+        // The settled snow over everything but fresh tracks.
+        compositeGroundStrip(back, scene.groundStrip, scene.pixelFormat);
     }
-    platPresent(gShell.windowDc, back.dc, kScreenWidth, kScreenHeight);
-    gScene.frameCounter += 1;
+    platPresent(scene.windowDc, back.dc, kScreenWidth, kScreenHeight);
+    scene.frameCounter += 1;
 }
 
-void teardownScene(WindowHandle window) {
-    (void)window;
-    stopSceneMusic();
-    destroyCharacterSheet(&gCharacterSheet);
-    for (int id = 0; id < SurfaceSlotCount; ++id) destroySurface(&gScene.surfaces[id]);
-    if (gScene.font) {
-        platDeleteFont(gScene.font);
-        gScene.font = 0;
+void teardownScene(Scene& scene) {
+    stopSceneMusic(&scene.sequencer);
+    destroyCharacterSheet(&scene.sheet);
+    Surface* surfaces[] = {&scene.backBuffer,  &scene.composite, &scene.groundStrip,      &scene.sheetPicture,
+                           &scene.sheetMask,   &scene.wipeMask,  &scene.backgroundPicture};
+    for (Surface* surface : surfaces) destroySurface(surface);
+    for (Surface& glow : scene.flakeSprites.glow) destroySurface(&glow);
+    if (scene.font) {
+        platDeleteFont(scene.font);
+        scene.font = 0;
     }
     platRestoreDisplayMode();
     platUpdateAllWindows();

@@ -1,28 +1,46 @@
-// The scene's own process-wide state: the surface table and the frame counter.
-// Each subsystem keeps the rest of the scene's state beside its own code.
+// Everything one run of the scene holds, made at set-up and handed to every
+// frame and to the teardown. Zero before the first set-up; the set-up does
+// not clear it, so what it does not set (the background's phase and picture,
+// the flakes, the wind) carries over from a previous run in the same record.
 #pragma once
+#include "characters/actor.h"
+#include "characters/character_sheet.h"
+#include "platform/handles.h"
 #include "render/surface.h"
+#include "scene/background.h"
+#include "scene/saver_settings.h"
+#include "snow/flake_sprites.h"
+#include "snow/flakes.h"
+#include "snow/wind_field.h"
+
 #include <cstdint>
 
-enum SurfaceId : int {
-    BackBuffer = 0,
-    Composite = 1,
-    GroundStrip = 2,
-    SheetSurface = 3,
-    SheetMask = 4,
-    WipeMask = 5,
-    BackgroundPicture = 6,
-    FlakeSpriteFirst = 7,   // the full-strength glow
-    FlakeSpriteLast = 39,   // 7..39: the glow and its 32 graded copies
-    SurfaceSlotCount = 48,  // 40..47 are never created
-};
+struct MidiSequencer;
 
-struct SceneState {
-    Surface surfaces[SurfaceSlotCount];
+struct Scene {
+    SaverSettings settings;  // as handed over at set-up
+    DcHandle windowDc;       // where the finished frames go
+
+    // The surfaces, in the order they are released.
+    Surface backBuffer;         // the frame being drawn
+    Surface composite;          // the background as it stands in this frame
+    Surface groundStrip;        // the settled snow
+    Surface sheetPicture;       // the character sheet
+    Surface sheetMask;          // white where the sheet is transparent
+    Surface wipeMask;           // the 16 dither tiles of the wipe
+    Surface backgroundPicture;  // the current station picture
+    FlakeSprites flakeSprites;
+    PixelFormat pixelFormat;  // measured on the back buffer at set-up
+
+    BackgroundState background;
+    FlakePool flakes;
+    WindField wind;
+    Actor actors[2];
+    CharacterSheet* sheet;     // made at set-up, freed at teardown
+    MidiSequencer* sequencer;  // only while music plays
+
     int64_t frameCounter;
     uintptr_t font;
+    uintptr_t frameTimer;   // the timer that drives the frames, for its owner to stop
+    Point32 startCursorPos; // where the pointer was at set-up
 };
-
-extern SceneState gScene;
-
-inline Surface& sceneSurface(int id) { return gScene.surfaces[id]; }

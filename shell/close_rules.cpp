@@ -1,7 +1,6 @@
 #include "shell/close_rules.h"
 
 #include "platform/windowing.h"
-#include "scene/scene_state.h"
 #include "shell/password.h"
 #include "shell/preview.h"
 #include "shell/shell_state.h"
@@ -19,7 +18,7 @@ intptr_t onMouseMove(WindowHandle window, uint32_t message, uintptr_t wParam, in
         int32_t y = (int32_t)(((uint32_t)lParam >> 16) & 0xFFFF);
         int32_t dx = abs(gShell.startCursorPos.x - x);
         int32_t dy = abs(gShell.startCursorPos.y - y);
-        if (gScene.frameCounter > 10) gShell.mouseMoveCount += 1;
+        if (gSaverScene.frameCounter > 10) gShell.mouseMoveCount += 1;
         if (gShell.mouseMoveCount > 6 && dx > 3 && dy > 3) platPostMessage(window, WM_CLOSE, 0, 0);
     }
     return platDefWindowProc(window, message, wParam, lParam);

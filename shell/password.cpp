@@ -32,8 +32,17 @@ static int askPasswordComponent() {
     return verified == 0 ? 1 : 0;
 }
 
+// 1 when the password components have stored a password hash.
+static int passwordHashStored(RegKey key) {
+    uint8_t hash[512];
+    uint32_t length = sizeof hash;
+    return platRegQueryValue(key, PASSWORD_HASH_VALUE, nullptr, hash, &length) && length > 0;
+}
+
 // 1 when the desktop settings say a password is in use; 0 when not, or when
-// they cannot be read (logged).
+// they cannot be read (logged). A switch that cannot be read while a password
+// hash is stored counts as on: damage to the switch alone must not open the
+// saver.
 static int passwordSwitchOn() {
     RegKey key = 0;
     if (!platRegCreateKey(kRegCurrentUser, DESKTOP_KEY, &key)) {
@@ -45,8 +54,9 @@ static int passwordSwitchOn() {
     uint32_t length = sizeof bytes;
     if (!platRegQueryValue(key, PASSWORD_SWITCH_VALUE, nullptr, bytes, &length)) {
         writeErrorLog(LOG_REGQUERYVALUE_FAILED);
+        int hashStored = passwordHashStored(key);
         platRegCloseKey(key);
-        return 0;
+        return hashStored;
     }
     platRegCloseKey(key);
     return (bytes[0] | bytes[1] | bytes[2] | bytes[3]) != 0;

@@ -3,6 +3,7 @@
 
 #define DESKTOP_KEY "Control Panel\\desktop"
 #define PASSWORD_SWITCH_VALUE "ScreenSaveUsePassword"
+#define PASSWORD_HASH_VALUE "ScreenSavePasswordHash"  // kept by the password components
 #define PASSWORD_PROVIDER "SCRSAVE"
 
 #define LOG_REGCREATEKEY_FAILED "RegCreateKey False(checkPassword)"

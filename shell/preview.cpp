@@ -29,12 +29,12 @@ void paintPreview(WindowHandle window) {
     if (bitmap) {
         BitmapHandle previous = platSelectBitmap(dc, bitmap);
         platFillBlack(dc, kPreviewWidth, kPreviewHeight);
-        // The preview runs no scene set-up, so the pixel format is measured here.
-        if (gPixelFormat.redMask == 0) {
-            DibImage image{nullptr, &header, &header, nullptr, bits};
-            probePixelFormat(dc, &image, 16);
-        }
-        drawBitmapResource(gShell.instance, dc, 0, 0, kPreviewId);
+        // The preview runs no scene set-up, so the pixel format is measured
+        // here, on the paint's own surface.
+        PixelFormat format{};
+        DibImage image{nullptr, &header, &header, nullptr, bits};
+        probePixelFormat(dc, &image, 16, &format);
+        drawBitmapResource(format, dc, 0, 0, kPreviewId);
         platStretchToWindow(gShell.windowDc, dc, kPreviewWidth, kPreviewHeight, gShell.previewSize[0],
                             gShell.previewSize[1]);
         platSelectBitmap(dc, previous);

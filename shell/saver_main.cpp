@@ -1,19 +1,48 @@
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/windowing.h"
+#include "render/screen_geometry.h"
 #include "scene/scene.h"
 #include "shell/password.h"
+#include "shell/saved_settings.h"
 #include "shell/settings_dialog.h"
+#include "shell/settings_store.h"
+#include "shell/settings_texts.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
 #include "shell/shell_texts.h"
 
 ShellState gShell;
+Scene gSaverScene;
+
+namespace {
+
+// The settings the scene is set up with: the stored ones, read into the
+// process's settings record; anything that overrides them for one run is laid
+// over the copy handed on. 0 when the store cannot be opened (logged there).
+int sceneSettings(SaverSettings* settings) {
+    if (!GetRegData(&gSettings, SETTINGS_VALUE)) return 0;
+    *settings = gSettings;
+    return 1;
+}
+
+// Sets the saver's scene up in its window; the shell keeps what its close
+// rules and its teardown need.
+int setupSaverScene() {
+    SaverSettings settings;
+    if (!sceneSettings(&settings)) return 0;
+    const int ok = setupScene(gSaverScene, settings, gShell.saverWindow, gShell.windowDc);
+    gShell.startCursorPos = gSaverScene.startCursorPos;
+    gShell.frameTimer = gSaverScene.frameTimer;
+    return ok;
+}
+
+}  // namespace
 
 int createSaverWindow(int isPreview) {
     if (!platRegisterClass(kSaverClassName, saverWindowProc)) return 1;
-    int width = 640;
-    int height = 480;
+    int width = kScreenWidth;
+    int height = kScreenHeight;
     if (isPreview) {
         width = 0;
         height = 0;
@@ -27,7 +56,7 @@ int createSaverWindow(int isPreview) {
     gShell.saverWindow = window;
     gShell.windowDc = platGetWindowDc(window);
     if (isPreview) return 0;
-    return setupScene(gShell.saverWindow, gShell.instance) ? 0 : 1;
+    return setupSaverScene() ? 0 : 1;
 }
 
 int saverMain(InstanceHandle instance, const char* commandLine) {

@@ -1,6 +1,8 @@
 #include "shell/settings_dialog.h"
 
 #include "platform/dialog.h"
+#include "platform/windowing.h"
+#include "shell/saved_settings.h"
 #include "shell/settings_store.h"
 #include "shell/settings_texts.h"
 
@@ -10,7 +12,11 @@ static intptr_t initSettingsDialog(WindowHandle dialog) {
     platSendDlgItemMessage(dialog, kBackgroundCombo, CB_ADDSTRING, 0, (intptr_t)TEXT_STATION_1);
     platSendDlgItemMessage(dialog, kBackgroundCombo, CB_ADDSTRING, 0, (intptr_t)TEXT_STATION_2);
     platSendDlgItemMessage(dialog, kBackgroundCombo, CB_ADDSTRING, 0, (intptr_t)TEXT_ALTERNATE);
-    platSendDlgItemMessage(dialog, kBackgroundCombo, CB_SETCURSEL, (uintptr_t)(intptr_t)gSettings.backgroundChoice, 0);
+    // A stored choice the list does not offer is shown as alternation, as the
+    // scene runs it, so that OK never stores a value outside the list.
+    int16_t choice = gSettings.backgroundChoice;
+    if (choice < 0 || choice > 2) choice = 2;
+    platSendDlgItemMessage(dialog, kBackgroundCombo, CB_SETCURSEL, (uintptr_t)(intptr_t)choice, 0);
     platSendDlgItemMessage(dialog, kCharactersCheck, BM_SETCHECK, gSettings.showCharacters != 0 ? 1 : 0, 0);
     platSendDlgItemMessage(dialog, kMusicCheck, BM_SETCHECK, gSettings.playMusic != 0 ? 1 : 0, 0);
     return 1;
@@ -20,7 +26,8 @@ static void storeSettingsFromDialog(WindowHandle dialog) {
     gSettings.showCharacters = platSendDlgItemMessage(dialog, kCharactersCheck, BM_GETCHECK, 0, 0) != 0 ? 1 : 0;
     gSettings.playMusic = platSendDlgItemMessage(dialog, kMusicCheck, BM_GETCHECK, 0, 0) != 0 ? 1 : 0;
     gSettings.backgroundChoice = (int16_t)platSendDlgItemMessage(dialog, kBackgroundCombo, CB_GETCURSEL, 0, 0);
-    SetRegData(&gSettings, SETTINGS_VALUE);
+    // The user is told when the change is lost; the stored value stays as it was.
+    if (!SetRegData(&gSettings, SETTINGS_VALUE)) platMessageBox(dialog, TEXT_CANNOT_STORE_SETTINGS, CAPTION_STORE_ERROR);
 }
 
 intptr_t settingsDialogProc(WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {

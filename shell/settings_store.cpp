@@ -6,11 +6,7 @@
 
 #include <cstring>
 
-void setDefaultSettings(SaverSettings* settings) {
-    settings->showCharacters = 1;
-    settings->backgroundChoice = 2;
-    settings->playMusic = 1;
-}
+void setDefaultSettings(SaverSettings* settings) { *settings = kDefaultSettings; }
 
 // The stored record is three little-endian 16-bit numbers.
 static void decodeSettings(const uint8_t* bytes, SaverSettings* settings) {
@@ -54,7 +50,8 @@ int SetRegData(const SaverSettings* settings, const char* valueName) {
     }
     uint8_t bytes[6];
     encodeSettings(settings, bytes);
-    platRegSetValue(key, valueName, REG_BINARY, bytes, sizeof bytes);  // a failed store is not reported
+    int stored = platRegSetValue(key, valueName, REG_BINARY, bytes, sizeof bytes);
     platRegCloseKey(key);
-    return 1;
+    if (!stored) writeErrorLog(LOG_SETREGDATA_FAILED);
+    return stored;
 }

@@ -1,6 +1,8 @@
 // The shell's process-wide fields, zero at program start.
 #pragma once
 #include "platform/handles.h"
+#include "scene/scene_state.h"
+
 #include <cstdint>
 
 enum SaverMode : int16_t {
@@ -25,6 +27,10 @@ struct ShellState {
 };
 
 extern ShellState gShell;
+
+// The saver's scene: set up with its window, drawn on its timer, torn down
+// when it goes.
+extern Scene gSaverScene;
 
 // The window class whose presence marks a running saver.
 inline constexpr const char* kSaverClassName = "saver.gwp";

@@ -11,11 +11,11 @@ intptr_t saverWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam
         return platDefWindowProc(window, message, wParam, lParam);
     case WM_TIMER:
         gShell.timerDepth += 1;
-        if (gShell.timerDepth == 1) drawFrame(window, gShell.instance);
+        if (gShell.timerDepth == 1) drawFrame(gSaverScene);
         gShell.timerDepth -= 1;
         return platDefWindowProc(window, message, wParam, lParam);
     case WM_DESTROY:
-        if (gShell.saverMode == Saver) teardownScene(window);
+        if (gShell.saverMode == Saver) teardownScene(gSaverScene);
         platKillTimer(window, gShell.frameTimer);
         platShowCursor(1);
         platPostQuitMessage(0);

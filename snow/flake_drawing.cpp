@@ -1,24 +1,21 @@
 #include "snow/flake_drawing.h"
 
 #include "render/blit.h"
-#include "scene/scene_state.h"
-#include "snow/flake_sprites.h"
-#include "snow/flakes.h"
+#include "render/screen_geometry.h"
 #include "snow/ground.h"
 
 namespace {
-constexpr ClipRect kScreenClip = {0, 0, 640, 480};
-constexpr ClipRect kStripClip = {0, 0, 640, GroundRows};
+constexpr ClipRect kScreenClip = {0, 0, kScreenWidth, kScreenHeight};
+constexpr ClipRect kStripClip = {0, 0, kScreenWidth, kGroundRows};
 
 // The sprite's top-left corner sits 14 columns left of and 13 rows above the
 // glow's centre, which world (0, 0) puts at screen (320, 239).
 constexpr int32_t kSpriteLeft = 306;
 constexpr int32_t kSpriteTop = 226;
 
-void drawSprite(int32_t surfaceId, const ClipRect* clip, int32_t x, int32_t y, int32_t z) {
-    Surface& dst = gScene.surfaces[surfaceId];
-    const Surface& sprite = gScene.surfaces[FlakeSpriteFirst + spriteIndex(z)];
-    blitAdd(surfaceBits(dst), surfaceWidth(dst), surfaceHeight(dst), x, y, clip, 0, 1, surfaceBits(sprite),
+void drawSprite(Surface& dst, const ClipRect* clip, const Surface& sprite, const PixelFormat& format, int32_t x,
+                int32_t y) {
+    blitAdd(format, surfaceBits(dst), surfaceWidth(dst), surfaceHeight(dst), x, y, clip, 0, 1, surfaceBits(sprite),
             surfaceWidth(sprite), surfaceHeight(sprite), 0, 0, FlakeSpriteSize, FlakeSpriteSize, 1);
 }
 }  // namespace
@@ -28,18 +25,20 @@ FlakeProjection projectFlake(int32_t x, int32_t y, int32_t z) {
     return {(x >> 10) * 200 / d, (y >> 10) * 200 / d};
 }
 
-void drawFlakes(int32_t showCharacters) {
-    for (Snowflake& f : gFlakes) {
+void drawFlakes(Surface& back, Surface& ground, FlakePool& pool, const FlakeSprites& sprites,
+                const PixelFormat& format, int32_t showCharacters) {
+    for (Snowflake& f : pool.slots) {
         if (f.active == 0) continue;
         const FlakeProjection p = projectFlake(f.x, f.y, f.z);
-        const int32_t n = landingLimit(p.px + 320, showCharacters);
+        const int32_t n = landingLimit(ground, format, p.px + 320, showCharacters);
+        const Surface& sprite = sprites.glow[spriteIndex(f.z)];
         if (p.py - 224 > n) {
             // Landed: the slot is free, and the glow is left once in the strip
             // where a later flake of this same pass already sees it.
             f.active = 0;
-            drawSprite(GroundStrip, &kStripClip, p.px + kSpriteLeft, p.py - (GroundTop - kSpriteTop), f.z);
+            drawSprite(ground, &kStripClip, sprite, format, p.px + kSpriteLeft, p.py - (kGroundTop - kSpriteTop));
         } else {
-            drawSprite(BackBuffer, &kScreenClip, p.px + kSpriteLeft, p.py + kSpriteTop, f.z);
+            drawSprite(back, &kScreenClip, sprite, format, p.px + kSpriteLeft, p.py + kSpriteTop);
         }
     }
 }

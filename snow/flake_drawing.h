@@ -1,5 +1,9 @@
 // Drawing the falling flakes in perspective, and landing them on the ground.
 #pragma once
+#include "render/surface.h"
+#include "snow/flake_sprites.h"
+#include "snow/flakes.h"
+
 #include <cstdint>
 
 struct FlakeProjection {
@@ -14,4 +18,5 @@ FlakeProjection projectFlake(int32_t x, int32_t y, int32_t z);
 // Draws every live flake onto the back buffer; with characters shown, a flake
 // that reaches the snow lying under it is freed and leaves its glow in the
 // ground strip instead. Without characters flakes fall out of the picture.
-void drawFlakes(int32_t showCharacters);
+void drawFlakes(Surface& back, Surface& ground, FlakePool& pool, const FlakeSprites& sprites,
+                const PixelFormat& format, int32_t showCharacters);

@@ -2,7 +2,6 @@
 
 #include "render/blit.h"
 #include "render/pixel_format.h"
-#include "scene/scene_state.h"
 
 #include <cmath>
 
@@ -11,9 +10,9 @@ int32_t glowIntensity(int32_t a, int32_t b) {
     return (int32_t)std::floor(256.0 * std::exp(-0.2 * distance) + 0.5);
 }
 
-void buildFlakeSprites() {
+void buildFlakeSprites(FlakeSprites& sprites, const PixelFormat& format) {
     uint16_t greyRamp[256];
-    for (uint32_t i = 0; i < 256; ++i) greyRamp[i] = (uint16_t)packColor(i, i, i);
+    for (uint32_t i = 0; i < 256; ++i) greyRamp[i] = (uint16_t)packColor(format, i, i, i);
 
     int32_t glowTable[FlakeSpriteSize][FlakeSpriteSize];
     for (int32_t a = 0; a < FlakeSpriteSize; ++a)
@@ -21,7 +20,7 @@ void buildFlakeSprites() {
 
     // Memory order; the centre is memory row 14, column 14, which in the
     // bottom-up surface is picture row 13.
-    Surface& full = gScene.surfaces[FlakeSpriteFirst];
+    Surface& full = sprites.glow[0];
     uint16_t* bits = surfaceBits(full);
     const int32_t pitch = surfaceWidth(full);
     for (int32_t r = 0; r < FlakeSpriteSize; ++r) {
@@ -35,8 +34,8 @@ void buildFlakeSprites() {
     }
 
     for (int32_t i = 1; i < FlakeSpriteCount; ++i) {
-        Surface& dst = gScene.surfaces[FlakeSpriteFirst + i];
-        blitAddScaled(surfaceBits(dst), surfaceWidth(dst), surfaceHeight(dst), 0, 0, nullptr, -1, 1, bits, pitch,
+        Surface& dst = sprites.glow[i];
+        blitAddScaled(format, surfaceBits(dst), surfaceWidth(dst), surfaceHeight(dst), 0, 0, nullptr, -1, 1, bits, pitch,
                       surfaceHeight(full), 0, 0, FlakeSpriteSize, FlakeSpriteSize, flakeSpritePercent(i), 1);
     }
 }

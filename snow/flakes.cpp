@@ -3,10 +3,8 @@
 #include "snow/random.h"
 #include "snow/wind_field.h"
 
-Snowflake gFlakes[FlakePoolSize];
-
-void spawnFlake(int32_t x, int32_t y, int32_t z, int32_t vx, int32_t vy) {
-    for (Snowflake& f : gFlakes) {
+void spawnFlake(FlakePool& pool, int32_t x, int32_t y, int32_t z, int32_t vx, int32_t vy) {
+    for (Snowflake& f : pool.slots) {
         if (f.active != 0) continue;
         f.x = x * 1024;
         f.y = y * 1024;
@@ -20,21 +18,21 @@ void spawnFlake(int32_t x, int32_t y, int32_t z, int32_t vx, int32_t vy) {
     }
 }
 
-void spawnScheduledFlake() {
+void spawnScheduledFlake(FlakePool& pool) {
     const int32_t r1 = nextRandom();
     const int32_t r2 = nextRandom();
     const int32_t r3 = nextRandom();
-    spawnFlake(r1 % 960 - 480, -720, r2 % 256 + 16, 0, r3 % 512 + 256);
+    spawnFlake(pool, r1 % 960 - 480, -720, r2 % 256 + 16, 0, r3 % 512 + 256);
 }
 
-void moveFlakes() {
-    for (Snowflake& f : gFlakes) {
+void moveFlakes(FlakePool& pool, const WindField& wind) {
+    for (Snowflake& f : pool.slots) {
         if (f.active == 0) continue;
         // Wind of the cell under the flake; none outside the grid.
         const int32_t i = ((f.x >> 10) + 480) >> 2;
         const int32_t j = ((f.y >> 10) + 480) >> 2;
         if (i >= 0 && i < WindGridSize && j >= 0 && j < WindGridSize) {
-            const WindCell& cell = windCell(i, j);
+            const WindCell& cell = windCell(wind, i, j);
             f.vx += cell.dx;
             f.vy += cell.dy;
         }

@@ -20,18 +20,20 @@ struct Snowflake {
     int32_t ay;      // gravity
 };
 
-extern Snowflake gFlakes[FlakePoolSize];
+struct FlakePool {
+    Snowflake slots[FlakePoolSize];
+};
 
 // Puts a flake into the first free slot; x and y in whole world units, vx and
 // vy in 1/1024 units per frame. A full pool drops the request.
-void spawnFlake(int32_t x, int32_t y, int32_t z, int32_t vx, int32_t vy);
+void spawnFlake(FlakePool& pool, int32_t x, int32_t y, int32_t z, int32_t vx, int32_t vy);
 
 // The frame's spawn: three draws (x, depth, fall speed) and one spawnFlake,
 // high above the wind grid.
-void spawnScheduledFlake();
+void spawnScheduledFlake(FlakePool& pool);
 
 // Velocity after a frame's drag: v - v * 8 / 256, truncating toward zero.
 inline int32_t dragVelocity(int32_t v) { return v - thirtySecondTowardZero(v); }
 
 // One frame of wind, drag, gravity and motion for every live flake.
-void moveFlakes();
+void moveFlakes(FlakePool& pool, const WindField& wind);

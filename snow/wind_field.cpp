@@ -4,8 +4,6 @@
 
 #include <cmath>
 
-WindField gWindField;
-
 // The wider variant is picked at load through ELF's indirect functions; other
 // object formats get the default build only.
 #if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__)
@@ -21,8 +19,8 @@ constexpr double kRadiansPerStep = 0.024543692606170234;  // 2 pi / 256
 // Zero stays zero under the decay, so the loop writes every component
 // unconditionally: that keeps it a straight run the compiler turns into
 // vector code, in a wider form where the processor has it.
-WIND_LOOP_CLONES void relaxWindField() {
-    for (auto& row : gWindField.cells) {
+WIND_LOOP_CLONES void relaxWindField(WindField& field) {
+    for (auto& row : field.cells) {
         for (WindCell& cell : row) {
             cell.dx = relaxWindValue(cell.dx);
             cell.dy = relaxWindValue(cell.dy);
@@ -37,7 +35,7 @@ void applyWindImpulse(WindCell& cell, int32_t m, int32_t k) {
     cell.dy -= (int32_t)(m * std::cos(theta));
 }
 
-void updateWindField() {
+void updateWindField(WindField& field) {
     for (int32_t n = 0; n < WindImpulsesPerFrame; ++n) {
         const int32_t r1 = nextRandom();
         const int32_t r2 = nextRandom();
@@ -47,7 +45,7 @@ void updateWindField() {
         const int32_t j = r2 % 256;
         const int32_t m = r3 % 512 + 128;
         const int32_t k = r4 % 256;
-        applyWindImpulse(windCell(i, j), m, k);
+        applyWindImpulse(windCell(field, i, j), m, k);
     }
-    relaxWindField();
+    relaxWindField(field);
 }

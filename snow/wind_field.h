@@ -17,9 +17,8 @@ struct WindField {
     WindCell cells[WindGridSize][WindGridSize];  // [j][i]: row j along world y, column i along world x
 };
 
-extern WindField gWindField;
-
-inline WindCell& windCell(int32_t i, int32_t j) { return gWindField.cells[j][i]; }
+inline WindCell& windCell(WindField& field, int32_t i, int32_t j) { return field.cells[j][i]; }
+inline const WindCell& windCell(const WindField& field, int32_t i, int32_t j) { return field.cells[j][i]; }
 
 // v * 8 / 256 truncated toward zero, that is v / 32 toward zero: negative
 // values are biased by 31 before the arithmetic shift. Written with shifts so
@@ -35,7 +34,7 @@ inline int32_t relaxWindValue(int32_t v) { return v - thirtySecondTowardZero(v);
 void applyWindImpulse(WindCell& cell, int32_t m, int32_t k);
 
 // Decays every component of the grid once.
-void relaxWindField();
+void relaxWindField(WindField& field);
 
 // The frame's stirring (1024 impulses from four draws each) and relaxation.
-void updateWindField();
+void updateWindField(WindField& field);

@@ -4,7 +4,6 @@
 #include "characters/character_sheet.h"
 #include "characters_fixture.h"
 #include "render/surface.h"
-#include "scene/scene_state.h"
 
 #include <gtest/gtest.h>
 
@@ -19,31 +18,35 @@ constexpr uint16_t kRed = 0x7C00, kGreen = 0x03E0, kBlue = 0x001F, kWhite = 0x7F
 class Actors : public testing::Test {
 protected:
     void SetUp() override {
+        stage.release();
         resetProcessState();
         useFiveFiveFive();
-        ASSERT_EQ(createSurface(&sceneSurface(BackBuffer), 16, 640, 480), 1);
-        ASSERT_EQ(createSurface(&sceneSurface(GroundStrip), 16, 640, 30), 1);
+        ASSERT_EQ(createSurface(&stage.back, 16, 640, 480), 1);
+        ASSERT_EQ(createSurface(&stage.strip, 16, 640, 30), 1);
     }
-    void TearDown() override { resetProcessState(); }
+    void TearDown() override {
+        stage.release();
+        resetProcessState();
+    }
 
     void loadSmall(const Parts& parts) {
         offerBlock(packBlock(parts));
-        ASSERT_EQ(loadCharacterSheet(1), 1);
+        ASSERT_EQ(stage.loadSheet(), 1);
     }
-    static void clearBack() { fillWords(surfaceBits(sceneSurface(BackBuffer)), 0, surfaceWordCount(sceneSurface(BackBuffer))); }
+    static void clearBack() { fillWords(surfaceBits(stage.back), 0, surfaceWordCount(stage.back)); }
     static bool backIsBlack() {
-        const Surface& b = sceneSurface(BackBuffer);
+        const Surface& b = stage.back;
         for (uint32_t i = 0; i < 640u * 480u; ++i)
             if (surfaceBits(b)[i]) return false;
         return true;
     }
-    static void step(Actor& a, const Act* script) { stepActor(&a, script, BackBuffer, GroundStrip, SheetSurface, SheetMask); }
+    static void step(Actor& a, const Act* script) { stepActor(&a, script, *stage.sheet, stage.canvas()); }
     // Starts the act at the head of `script` without stepping.
     static Actor started(const Act* script) {
         Actor a;
         resetActor(&a);
         a.needsNextAct = 0;
-        startNextAct(&a, script);
+        startNextAct(&a, script, *stage.sheet);
         return a;
     }
 };
@@ -57,7 +60,7 @@ std::vector<int> runScript(Actor& a, const Act* script, int acts, F onStep) {
     for (int n = 0; n < 20000; ++n) {
         bool loads = a.needsNextAct;
         if (loads && a.actIndex == acts && n > 0) break;  // the script is about to start again
-        stepActor(&a, script, BackBuffer, GroundStrip, SheetSurface, SheetMask);
+        stepActor(&a, script, *stage.sheet, stage.canvas());
         int act = a.actIndex - 1;
         lengths[act] += 1;
         onStep(act);
@@ -66,7 +69,7 @@ std::vector<int> runScript(Actor& a, const Act* script, int acts, F onStep) {
 }
 
 TEST_F(Actors, ActorZeroScriptTiming) {
-    ASSERT_EQ(loadCharacterSheet(1), 1);  // the shipped sheet
+    ASSERT_EQ(stage.loadSheet(), 1);  // the shipped sheet
     Actor a;
     int previousVisible = 0;
     int act3Drew = 0;
@@ -77,7 +80,7 @@ TEST_F(Actors, ActorZeroScriptTiming) {
         if (a.needsNextAct && a.endRule == -1) {
             EXPECT_EQ(a.visibleNow, 0) << "act " << act;
             EXPECT_EQ(previousVisible, 1) << "act " << act;
-            int32_t w = currentActorFrame(*gCharacterSheet, a.character, a.action, 0).width;
+            int32_t w = currentActorFrame(*stage.sheet, a.character, a.action, 0).width;
             int32_t left = a.x - w / 2;
             EXPECT_TRUE(left + w <= 0 || left >= 640) << "act " << act << " x " << a.x;
         }
@@ -93,7 +96,7 @@ TEST_F(Actors, ActorZeroScriptTiming) {
 }
 
 TEST_F(Actors, ActorOneScriptTiming) {
-    ASSERT_EQ(loadCharacterSheet(1), 1);
+    ASSERT_EQ(stage.loadSheet(), 1);
     Actor a;
     std::vector<int> lengths = runScript(a, kActor1Script, 9, [](int) {});
     EXPECT_EQ(lengths[2], 48);
@@ -102,7 +105,7 @@ TEST_F(Actors, ActorOneScriptTiming) {
 }
 
 TEST_F(Actors, StartPositions) {
-    ASSERT_EQ(loadCharacterSheet(1), 1);
+    ASSERT_EQ(stage.loadSheet(), 1);
     struct Case {
         Act act;
         int16_t xBefore;
@@ -120,18 +123,18 @@ TEST_F(Actors, StartPositions) {
         Actor a;
         resetActor(&a);
         a.x = c.xBefore;
-        EXPECT_EQ(startNextAct(&a, script), 1);
+        EXPECT_EQ(startNextAct(&a, script, *stage.sheet), 1);
         EXPECT_EQ(a.x, c.x) << c.act.startX;
         EXPECT_EQ(a.actIndex, 1);
     }
 }
 
 TEST_F(Actors, ScriptStartsAgainAfterItsLastAct) {
-    ASSERT_EQ(loadCharacterSheet(1), 1);
+    ASSERT_EQ(stage.loadSheet(), 1);
     Actor a;
     resetActor(&a);
     a.actIndex = 11;  // the closing row
-    startNextAct(&a, kActor0Script);
+    startNextAct(&a, kActor0Script, *stage.sheet);
     EXPECT_EQ(a.actIndex, 1);
     EXPECT_EQ(a.x, 680);
 }
@@ -176,7 +179,7 @@ TEST_F(Actors, MarkersHoldOrRestart) {
             int16_t showing = a.frameStep;
             step(a, script);
             // The frame shown in this step: frame 0 red, frame 1 green.
-            uint16_t shown = pixelAt(sceneSurface(BackBuffer), 300, 92);
+            uint16_t shown = pixelAt(stage.back, 300, 92);
             EXPECT_EQ(shown, showing == 0 ? kRed : kGreen) << "step " << n + 1;
             EXPECT_EQ(a.frameStep, c.frameSteps[n]) << "step " << n + 1;
             EXPECT_EQ(a.needsNextAct, (int)(n + 1) == c.endsAfter) << "step " << n + 1;
@@ -208,8 +211,8 @@ TEST_F(Actors, JitterStepEightIsUsedAsZero) {
         a.jitterStep = jitterStep;
         step(a, script);
         EXPECT_EQ(a.jitterStep, 1);
-        EXPECT_EQ(pixelAt(sceneSurface(BackBuffer), 300, 91), kRed);
-        EXPECT_EQ(pixelAt(sceneSurface(BackBuffer), 300, 99), 0);
+        EXPECT_EQ(pixelAt(stage.back, 300, 91), kRed);
+        EXPECT_EQ(pixelAt(stage.back, 300, 99), 0);
     }
 }
 
@@ -240,7 +243,7 @@ TEST_F(Actors, JitterMovesTheDrawingNotTheVisibility) {
 
 TEST_F(Actors, JitterMovesTheCut) {
     loadSmall(smallSheet());
-    const Surface& strip = sceneSurface(GroundStrip);
+    const Surface& strip = stage.strip;
     fillWords(surfaceBits(strip), 0x7FFF7FFF, surfaceWordCount(strip));
     // Row 1 starts with (0, -1): the frame for rows 452..459 cuts strip rows 1..8.
     const Act script[2] = {{0, 0, 1, 100, 0, 460, 2, 1, 0}, {-1, 0, 0, 0, 0, 0, 0, 0, 0}};
@@ -258,7 +261,7 @@ TEST_F(Actors, CutTouchesOnlyTheRowsTheFrameOverlaps) {
         int16_t baseline;
         int firstRow, lastRow;  // strip rows cut; first > last: none
     } cases[] = {{476, 18, 25}, {454, 0, 3}, {450, 1, 0}, {440, 1, 0}, {484, 26, 29}, {500, 1, 0}};
-    const Surface& strip = sceneSurface(GroundStrip);
+    const Surface& strip = stage.strip;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.baseline);
         fillWords(surfaceBits(strip), 0x7FFF7FFF, surfaceWordCount(strip));
@@ -279,9 +282,9 @@ TEST_F(Actors, CutTouchesOnlyTheRowsTheFrameOverlaps) {
 
 TEST_F(Actors, DepthOrderDrawsTheNearerActorLast) {
     loadSmall(smallSheet());
-    resetActor(&gActors[0]);
-    resetActor(&gActors[1]);
-    stepActors();  // loads both first acts
+    resetActor(&stage.actors[0]);
+    resetActor(&stage.actors[1]);
+    stepActors(stage.actors, *stage.sheet, stage.canvas());  // loads both first acts
     struct Case {
         int16_t baseline0, baseline1;
         bool actor0OnTop;
@@ -289,16 +292,16 @@ TEST_F(Actors, DepthOrderDrawsTheNearerActorLast) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.baseline0 * 1000 + c.baseline1);
         clearBack();
-        for (Actor& a : gActors) {
+        for (Actor& a : stage.actors) {
             a.x = 320;
             a.moveMode = 2;
             a.endRule = 0;
         }
-        gActors[0].baselineY = c.baseline0;
-        gActors[1].baselineY = c.baseline1;
-        stepActors();
+        stage.actors[0].baselineY = c.baseline0;
+        stage.actors[1].baselineY = c.baseline1;
+        stepActors(stage.actors, *stage.sheet, stage.canvas());
         // Rows 470 and 471 are covered by both 8-row frames in every case.
-        uint16_t p = pixelAt(sceneSurface(BackBuffer), 320, 471);
+        uint16_t p = pixelAt(stage.back, 320, 471);
         bool actor0Colour = p == kRed || p == kGreen;   // frames 0 and 1
         bool actor1Colour = p == kBlue || p == kWhite;  // frames 2 and 3
         EXPECT_TRUE(c.actor0OnTop ? actor0Colour : actor1Colour) << std::hex << p;

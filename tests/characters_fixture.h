@@ -1,6 +1,7 @@
 // Small BRD blocks built in memory for the character tests, and the scripted
 // platform set up so that the loader finds them as raw resource 300.
 #pragma once
+#include "characters/actor.h"
 #include "characters/character_sheet.h"
 #include "platform/resources.h"
 #include "platform/scripted/scripted_platform.h"
@@ -138,7 +139,30 @@ inline Parts smallSheet(uint32_t compression = 0) {
     return parts;
 }
 
-inline void useFiveFiveFive() { setPixelFormatMasks(0x7C00, 0x03E0, 0x001F); }
+// What the characters work with: the screen and the ground strip they draw
+// on, the sheet's picture and mask, the sheet and the two actors.
+struct Stage {
+    Surface back, strip, sheetPicture, sheetMask;
+    CharacterSheet* sheet;
+    Actor actors[2];
+    PixelFormat format;
+
+    ActorCanvas canvas() { return ActorCanvas{&back, &strip, &sheetPicture, &sheetMask, format}; }
+    int loadSheet() { return loadCharacterSheet(&sheet, &sheetPicture, &sheetMask, format); }
+    void releaseSurfaces() {
+        for (Surface* s : {&back, &strip, &sheetPicture, &sheetMask}) destroySurface(s);
+    }
+    // Frees everything while the platform's handles still exist.
+    void release() {
+        releaseSurfaces();
+        destroyCharacterSheet(&sheet);
+        for (Actor& a : actors) a = Actor{};
+    }
+};
+
+inline Stage stage;
+
+inline void useFiveFiveFive() { stage.format = pixelFormatFromMasks(0x7C00, 0x03E0, 0x001F); }
 
 // The loader will find `block` as raw resource 300.
 inline void offerBlock(const std::vector<uint8_t>& block) {

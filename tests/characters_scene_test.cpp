@@ -5,12 +5,11 @@
 #include "characters_fixture.h"
 #include "render/sjis_texts.h"
 #include "scene/scene.h"
-#include "scene/scene_state.h"
-#include "shell/settings_store.h"
-#include "shell/settings_texts.h"
+#include "support/process_state.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -20,38 +19,45 @@ using namespace chars;
 class CharactersInScene : public testing::Test {
 protected:
     void SetUp() override { resetProcessState(); }
-    void TearDown() override { resetProcessState(); }
-    static void store(int16_t showCharacters) {
-        SaverSettings s = {showCharacters, 0, 0};
-        ASSERT_EQ(SetRegData(&s, SETTINGS_VALUE), 1);
+    void TearDown() override {
+        teardownScene(*scene);
+        resetProcessState();
     }
+    // A fresh scene set up with or without characters, on the first picture
+    // and without music.
+    int setUp(int16_t showCharacters) {
+        teardownScene(*scene);
+        resetProcessState();
+        scene = std::make_unique<Scene>();
+        return setupScene(*scene, SaverSettings{showCharacters, 0, 0}, 0x100, 1);
+    }
+
+    std::unique_ptr<Scene> scene = std::make_unique<Scene>();
 };
 
 TEST_F(CharactersInScene, ActorsAreResetAtSetUpAndSteppedOnlyWhenShown) {
     for (int16_t shown : {0, 1}) {
         SCOPED_TRACE(shown);
-        resetProcessState();
-        store(shown);
-        ASSERT_EQ(setupScene(0x100, 1), 1);
-        for (const Actor& a : gActors) {
+        ASSERT_EQ(setUp(shown), 1);
+        for (const Actor& a : scene->actors) {
             EXPECT_EQ(a.needsNextAct, 1);
             EXPECT_EQ(a.actIndex, 0);
         }
-        ASSERT_NE(gCharacterSheet, nullptr);
-        EXPECT_NE(surfaceBits(sceneSurface(SheetSurface)), nullptr);
-        EXPECT_NE(surfaceBits(sceneSurface(SheetMask)), nullptr);
-        for (int frame = 0; frame < 3; ++frame) drawFrame(0x100, 1);
+        ASSERT_NE(scene->sheet, nullptr);
+        EXPECT_NE(surfaceBits(scene->sheetPicture), nullptr);
+        EXPECT_NE(surfaceBits(scene->sheetMask), nullptr);
+        for (int frame = 0; frame < 3; ++frame) drawFrame(*scene);
         if (shown) {
             // Actor 0 came in at x 680 and moves 3 on every second step.
-            EXPECT_EQ(gActors[0].actIndex, 1);
-            EXPECT_EQ(gActors[0].x, 680 - 3 - 3);
-            EXPECT_EQ(gActors[1].actIndex, 1);
+            EXPECT_EQ(scene->actors[0].actIndex, 1);
+            EXPECT_EQ(scene->actors[0].x, 680 - 3 - 3);
+            EXPECT_EQ(scene->actors[1].actIndex, 1);
         } else {
-            EXPECT_EQ(gActors[0].needsNextAct, 1);
-            EXPECT_EQ(gActors[1].needsNextAct, 1);
+            EXPECT_EQ(scene->actors[0].needsNextAct, 1);
+            EXPECT_EQ(scene->actors[1].needsNextAct, 1);
         }
-        teardownScene(0x100);
-        EXPECT_EQ(gCharacterSheet, nullptr);
+        teardownScene(*scene);
+        EXPECT_EQ(scene->sheet, nullptr);
     }
 }
 
@@ -59,13 +65,14 @@ TEST_F(CharactersInScene, DamagedOrMissingSheetStopsTheSetUp) {
     const std::string surface = std::string(TEXT_SURFACE_CREATE_FAILED) + "|" + CAPTION_CHECK;
     for (bool missing : {false, true}) {
         SCOPED_TRACE(missing);
+        teardownScene(*scene);
         resetProcessState();
-        store(1);
+        scene = std::make_unique<Scene>();
         if (missing)
             scripted::script.hiddenResources.push_back({ResourceRcdata, kSheetResourceId});
         else
             offerBlock(std::vector<uint8_t>(16, 0));
-        EXPECT_EQ(setupScene(0x100, 1), 0);
+        EXPECT_EQ(setupScene(*scene, SaverSettings{1, 0, 0}, 0x100, 1), 0);
         EXPECT_EQ(scripted::record.liveTimers, 0);
         if (missing) {
             EXPECT_TRUE(scripted::record.messageBoxes.empty());

@@ -6,7 +6,6 @@
 #include "characters/sheet_mask.h"
 #include "characters_fixture.h"
 #include "render/sjis_texts.h"
-#include "scene/scene_state.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +19,19 @@ using namespace chars;
 class CharacterSheetLoad : public testing::Test {
 protected:
     void SetUp() override {
+        stage.release();
         resetProcessState();
         useFiveFiveFive();
     }
-    void TearDown() override { resetProcessState(); }
+    void TearDown() override {
+        stage.release();
+        resetProcessState();
+    }
 };
 
 TEST_F(CharacterSheetLoad, ShippedBlockParsesToItsTables) {
-    ASSERT_EQ(loadCharacterSheet(1), 1);
-    const CharacterSheet& s = *gCharacterSheet;
+    ASSERT_EQ(stage.loadSheet(), 1);
+    const CharacterSheet& s = *stage.sheet;
     EXPECT_EQ(sheetSequenceCount(s), 10);
     EXPECT_EQ(sheetFrameListLength(s), 96);
     EXPECT_EQ(sheetRectCount(s), 80);
@@ -52,10 +55,10 @@ TEST_F(CharacterSheetLoad, ShippedBlockParsesToItsTables) {
     BitmapInfoHeader h = readPictureHeader(block + 1540);
     EXPECT_EQ(h.biWidth, 768);
     EXPECT_EQ(h.biHeight, 1120);
-    EXPECT_EQ(surfaceWidth(sceneSurface(SheetSurface)), 768);
-    EXPECT_EQ(surfaceHeight(sceneSurface(SheetSurface)), 1120);
-    EXPECT_EQ(surfaceWidth(sceneSurface(SheetMask)), 768);
-    EXPECT_EQ(surfaceHeight(sceneSurface(SheetMask)), 1120);
+    EXPECT_EQ(surfaceWidth(stage.sheetPicture), 768);
+    EXPECT_EQ(surfaceHeight(stage.sheetPicture), 1120);
+    EXPECT_EQ(surfaceWidth(stage.sheetMask), 768);
+    EXPECT_EQ(surfaceHeight(stage.sheetMask), 1120);
     EXPECT_TRUE(scripted::record.messageBoxes.empty());
 }
 
@@ -65,9 +68,9 @@ TEST_F(CharacterSheetLoad, PictureAndMaskFollowTheColourTable) {
         resetProcessState();
         useFiveFiveFive();
         offerBlock(packBlock(smallSheet(compression)));
-        ASSERT_EQ(loadCharacterSheet(1), 1);
-        const Surface& sheet = sceneSurface(SheetSurface);
-        const Surface& mask = sceneSurface(SheetMask);
+        ASSERT_EQ(stage.loadSheet(), 1);
+        const Surface& sheet = stage.sheetPicture;
+        const Surface& mask = stage.sheetMask;
         const uint16_t colour[4] = {0x7C00, 0x03E0, 0x001F, 0x7FFF};
         for (int k = 0; k < 4; ++k) {
             EXPECT_EQ(pixelAt(sheet, 4 * k, 0), colour[k]);
@@ -83,10 +86,10 @@ TEST_F(CharacterSheetLoad, UnreadHeaderWordsMayHoldAnything) {
     Parts parts = smallSheet();
     parts.unread[0] = parts.unread[1] = parts.unread[2] = 0;
     offerBlock(packBlock(parts));
-    ASSERT_EQ(loadCharacterSheet(1), 1);
-    EXPECT_EQ(gCharacterSheet->header[0], 0);
-    EXPECT_EQ(sheetRectCount(*gCharacterSheet), 4);
-    EXPECT_EQ(gCharacterSheet->frameRects[3].left, 12);
+    ASSERT_EQ(stage.loadSheet(), 1);
+    EXPECT_EQ(stage.sheet->header[0], 0);
+    EXPECT_EQ(sheetRectCount(*stage.sheet), 4);
+    EXPECT_EQ(stage.sheet->frameRects[3].left, 12);
 }
 
 TEST_F(CharacterSheetLoad, ColourEntries) {
@@ -106,14 +109,14 @@ TEST_F(CharacterSheetLoad, ColourEntries) {
 TEST_F(CharacterSheetLoad, PixelDataStartsBehindADeclaredShortColourTable) {
     // biClrUsed 5: the pixels begin 40 + 20 bytes into the picture.
     offerBlock(packBlock(smallSheet()));
-    ASSERT_EQ(loadCharacterSheet(1), 1);
-    EXPECT_EQ(pixelAt(sceneSurface(SheetSurface), 15, 7), 0x7FFF);
+    ASSERT_EQ(stage.loadSheet(), 1);
+    EXPECT_EQ(pixelAt(stage.sheetPicture, 15, 7), 0x7FFF);
 }
 
 TEST_F(CharacterSheetLoad, OnlyExactBlackIsTransparent) {
     const uint16_t sheet[] = {0x0000, 0x0001, 0x0421, 0x7FFF, 0x8000, 0x0000};
     uint16_t mask[6] = {1, 1, 1, 1, 1, 1};
-    buildSheetMask(mask, sheet, 6);
+    buildSheetMask(stage.format, mask, sheet, 6);
     const uint16_t expected[] = {0x7FFF, 0, 0, 0, 0, 0x7FFF};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(mask[i], expected[i]) << i;
 
@@ -129,10 +132,10 @@ TEST_F(CharacterSheetLoad, OnlyExactBlackIsTransparent) {
     p.indices[1] = 2;
     parts.picture = packPicture(p);
     offerBlock(packBlock(parts));
-    ASSERT_EQ(loadCharacterSheet(1), 1);
-    EXPECT_EQ(pixelAt(sceneSurface(SheetMask), 0, 0), 0x7FFF);
-    EXPECT_EQ(pixelAt(sceneSurface(SheetMask), 1, 0), 0);
-    EXPECT_EQ(pixelAt(sceneSurface(SheetMask), 2, 0), 0);
+    ASSERT_EQ(stage.loadSheet(), 1);
+    EXPECT_EQ(pixelAt(stage.sheetMask, 0, 0), 0x7FFF);
+    EXPECT_EQ(pixelAt(stage.sheetMask, 1, 0), 0);
+    EXPECT_EQ(pixelAt(stage.sheetMask, 2, 0), 0);
 }
 
 TEST_F(CharacterSheetLoad, FrameNumbersStopBelowTheFirstMarker) {
@@ -150,9 +153,9 @@ TEST_F(CharacterSheetLoad, FrameNumbersStopBelowTheFirstMarker) {
 
 TEST_F(CharacterSheetLoad, MissingResourceFailsSilently) {
     scripted::script.hiddenResources.push_back({ResourceRcdata, kSheetResourceId});
-    EXPECT_EQ(loadCharacterSheet(1), 0);
+    EXPECT_EQ(stage.loadSheet(), 0);
     EXPECT_TRUE(scripted::record.messageBoxes.empty());
-    EXPECT_EQ(sceneSurface(SheetSurface).image, nullptr);
+    EXPECT_EQ(stage.sheetPicture.image, nullptr);
 }
 
 TEST_F(CharacterSheetLoad, AllocationFailuresShowTheirMessages) {
@@ -166,10 +169,10 @@ TEST_F(CharacterSheetLoad, AllocationFailuresShowTheirMessages) {
     } cases[] = {{1, brd}, {2, surface}, {3, surface}, {4, surface}, {5, surface}, {6, surface}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failAt);
-        destroyCharacterSheet(&gCharacterSheet);
+        destroyCharacterSheet(&stage.sheet);
         scripted::record = scripted::Record{};
         scripted::script.failAllocationAt = c.failAt;
-        EXPECT_EQ(loadCharacterSheet(1), 0);
+        EXPECT_EQ(stage.loadSheet(), 0);
         ASSERT_EQ(scripted::record.messageBoxes.size(), 1u);
         EXPECT_EQ(scripted::record.messageBoxes[0].text + "|" + scripted::record.messageBoxes[0].caption, c.message);
     }
@@ -177,12 +180,12 @@ TEST_F(CharacterSheetLoad, AllocationFailuresShowTheirMessages) {
 
 TEST_F(CharacterSheetLoad, DestroyFreesTheRecordAndEveryTable) {
     offerBlock(packBlock(smallSheet()));
-    ASSERT_EQ(loadCharacterSheet(1), 1);
-    for (Surface& s : gScene.surfaces) destroySurface(&s);
-    destroyCharacterSheet(&gCharacterSheet);
-    EXPECT_EQ(gCharacterSheet, nullptr);
+    ASSERT_EQ(stage.loadSheet(), 1);
+    stage.releaseSurfaces();
+    destroyCharacterSheet(&stage.sheet);
+    EXPECT_EQ(stage.sheet, nullptr);
     EXPECT_EQ(scripted::record.liveAllocations, 0);
-    destroyCharacterSheet(&gCharacterSheet);  // an empty slot is left alone
+    destroyCharacterSheet(&stage.sheet);  // an empty slot is left alone
     freeSheetTables(nullptr);
 }
 
@@ -249,7 +252,7 @@ TEST_F(CharacterSheetLoad, DamagedBlocksAreRefused) {
         resetProcessState();
         useFiveFiveFive();
         offerBlock(d.make(smallSheet()));  // stored in a block of exactly its size
-        EXPECT_EQ(loadCharacterSheet(1), 0);
+        EXPECT_EQ(stage.loadSheet(), 0);
         ASSERT_EQ(scripted::record.messageBoxes.size(), 1u);
         EXPECT_EQ(scripted::record.messageBoxes[0].text + "|" + scripted::record.messageBoxes[0].caption, surface);
     }
@@ -261,7 +264,7 @@ TEST_F(CharacterSheetLoad, SequencesWithoutFramesAreAccepted) {
     parts.lists.push_back(0xFFFE);
     parts.starts[7] = 6;       // a list that opens with its marker
     offerBlock(packBlock(parts));
-    EXPECT_EQ(loadCharacterSheet(1), 1);
+    EXPECT_EQ(stage.loadSheet(), 1);
 }
 
 }  // namespace

@@ -18,6 +18,13 @@ inline void put32(Bytes& out, uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back((uint8_t)(v >> shift));
 }
 
+// A delta time as a variable-length quantity.
+inline Bytes varLen(uint32_t value) {
+    Bytes out = {(uint8_t)(value & 0x7F)};
+    while (value >>= 7) out.insert(out.begin(), (uint8_t)(0x80 | (value & 0x7F)));
+    return out;
+}
+
 // A file image: "MThd", length 6, format 1, the tracks, division.
 inline Bytes smf(std::initializer_list<Bytes> tracks, uint16_t division = 480, uint32_t headerLength = 6) {
     Bytes out = {'M', 'T', 'h', 'd'};
@@ -97,10 +104,10 @@ struct SequencerFixture {
         scripted::reset();
         scripted::resetMusicPlatform();
         scripted::setMidiTickReader(tickOf);
-        seq = createSequencer();
+        seq = seqCreate();
     }
-    ~SequencerFixture() { destroySequencer(seq); }
-    int loadBytes(const Bytes& image) { return load(seq, image.data(), (uint32_t)image.size()); }
+    ~SequencerFixture() { seqDestroy(seq); }
+    int loadBytes(const Bytes& image) { return seqLoad(seq, image.data(), (uint32_t)image.size()); }
     // Forgets what was sent so far.
     void clearRecord() { scripted::midiRecord.calls.clear(); }
 };

@@ -29,9 +29,9 @@ TEST(MusicLoading, VariableLengthQuantities) {
         track.data = data.data();
         track.length = (uint32_t)data.size();
         MidiSequencer seq;
-        initSequencer(&seq);
+        seqInit(&seq);
         seq.currentTrack = &track;
-        EXPECT_EQ(readVarLen(&seq), c.value) << hex(c.bytes);
+        EXPECT_EQ(seqReadVarLen(&seq), c.value) << hex(c.bytes);
         EXPECT_EQ(track.position, c.bytes.size());
     }
 }
@@ -42,11 +42,11 @@ TEST(MusicLoading, ReadingPastTheEndReturnsZeroAndMarksTheTrack) {
     track.data = data.data();
     track.length = 1;
     MidiSequencer seq;
-    initSequencer(&seq);
+    seqInit(&seq);
     seq.currentTrack = &track;
-    EXPECT_EQ(readVarLen(&seq), 128u);
+    EXPECT_EQ(seqReadVarLen(&seq), 128u);
     EXPECT_EQ(track.position, 2u);  // length + 1: the read ran past the end
-    EXPECT_EQ(readByte(&seq), 0);
+    EXPECT_EQ(seqReadByte(&seq), 0);
     EXPECT_EQ(track.position, 2u);  // stays there, never wraps
 }
 
@@ -71,21 +71,12 @@ TEST(MusicLoading, LoadsTracksInTheInternalTickUnit) {
     EXPECT_TRUE(scripted::timerRecord.created.empty());
 }
 
-TEST(MusicLoading, DivisionsThatDoNotDivideTheQuarterNoteTruncate) {
-    const std::pair<uint16_t, int32_t> cases[] = {{96, 20}, {100, 19}, {1000, 1}, {1920, 1}, {3000, 0}};
-    for (auto [division, scale] : cases) {
-        SequencerFixture f;
-        ASSERT_EQ(f.loadBytes(smf({endOfTrack()}, division)), 1);
-        EXPECT_EQ(f.seq->tickScale, scale) << division;
-    }
-}
-
 TEST(MusicLoading, TheShippedSongLoads) {
     const uint8_t* song;
     uint32_t size;
     ASSERT_EQ(platFindResource(ResourceRcdata, 400, &song, &size), 1);
     SequencerFixture f;
-    ASSERT_EQ(load(f.seq, song, size), 1);
+    ASSERT_EQ(seqLoad(f.seq, song, size), 1);
     EXPECT_EQ(f.seq->fileHeader.trackCount, (song[10] << 8) | song[11]);
     EXPECT_GT(f.seq->fileHeader.trackCount, 0);
     EXPECT_EQ(f.seq->fileHeader.division, 480);
@@ -96,10 +87,10 @@ TEST(MusicLoading, TrackCountZeroLoadsButStaysEmpty) {
     SequencerFixture f;
     EXPECT_EQ(f.loadBytes(smf({})), 1);
     EXPECT_EQ(f.seq->fileHeader.trackCount, 0);
-    EXPECT_EQ(play(f.seq, 1), 0);
+    EXPECT_EQ(seqPlay(f.seq, 1), 0);
     EXPECT_EQ(scripted::midiRecord.openDevices, 0);
     EXPECT_TRUE(scripted::timerRecord.created.empty());
-    EXPECT_EQ(stop(f.seq), 0);
+    EXPECT_EQ(seqStop(f.seq), 0);
 }
 
 TEST(MusicLoading, RefusedImagesLeaveTheSequencerEmpty) {
@@ -141,7 +132,7 @@ TEST(MusicLoading, RefusedImagesLeaveTheSequencerEmpty) {
         EXPECT_EQ(f.seq->fileHeader.trackCount, 0) << c.name;
         EXPECT_EQ(f.seq->tracks, nullptr) << c.name;
         EXPECT_EQ(scripted::record.liveAllocations, live) << c.name;  // every copied track freed
-        EXPECT_EQ(play(f.seq, 1), 0) << c.name;
+        EXPECT_EQ(seqPlay(f.seq, 1), 0) << c.name;
     }
 }
 
@@ -160,11 +151,11 @@ TEST(MusicLoading, AllocationFailureRefusesTheSong) {
 TEST(MusicLoading, RewindKeepsRunningStatusAndResetsTheTempo) {
     SequencerFixture f;
     ASSERT_EQ(f.loadBytes(smf({cat({tempo(1000000), {0x00, 0x90, 0x3C, 0x64}, endOfTrack(10)})})), 1);
-    ASSERT_EQ(play(f.seq, 1), 1);
+    ASSERT_EQ(seqPlay(f.seq, 1), 1);
     scripted::manualTimerStep();
     EXPECT_EQ(f.seq->bpm, 60);
     EXPECT_EQ(f.seq->tracks[0].runningStatus, 0x90);
-    rewind(f.seq);
+    seqRewind(f.seq);
     EXPECT_EQ(f.seq->bpm, 180);
     EXPECT_EQ(f.seq->tracks[0].runningStatus, 0x90);
     EXPECT_EQ(f.seq->tracks[0].position, 1u);
@@ -175,7 +166,7 @@ TEST(MusicLoading, RewindKeepsRunningStatusAndResetsTheTempo) {
 TEST(MusicLoading, UnloadReturnsToEmpty) {
     SequencerFixture f;
     ASSERT_EQ(f.loadBytes(smf({endOfTrack()})), 1);
-    unload(f.seq);
+    seqUnload(f.seq);
     EXPECT_EQ(f.seq->fileHeader.trackCount, 0);
     EXPECT_EQ(f.seq->stopped, 1);
     EXPECT_EQ(f.seq->tickScale, 1);

@@ -18,7 +18,7 @@ Bytes note(uint8_t delta, uint8_t status, uint8_t key, uint8_t velocity) { retur
 
 TEST(MusicPlayback, PlayOnAnEmptySequencerDoesNothing) {
     SequencerFixture f;
-    EXPECT_EQ(play(f.seq, 1), 0);
+    EXPECT_EQ(seqPlay(f.seq, 1), 0);
     EXPECT_EQ(scripted::midiRecord.openDevices, 0);
     EXPECT_TRUE(timerRecord.created.empty());
 }
@@ -26,7 +26,7 @@ TEST(MusicPlayback, PlayOnAnEmptySequencerDoesNothing) {
 TEST(MusicPlayback, PlayOpensSendsGmSystemOnFirstAndStartsTheTimer) {
     SequencerFixture f;
     ASSERT_EQ(f.loadBytes(smf({cat({note(0, 0x90, 0x3C, 0x64), endOfTrack()})})), 1);
-    EXPECT_EQ(play(f.seq, 1), 1);
+    EXPECT_EQ(seqPlay(f.seq, 1), 1);
     EXPECT_EQ(midiCalls(), (Lines{"open", "prepare", "long F0 7E 7F 09 01 F7"}));
     ASSERT_EQ(timerRecord.created.size(), 1u);
     EXPECT_EQ(timerRecord.created[0].delayMs, 10u);
@@ -41,7 +41,7 @@ TEST(MusicPlayback, FirstCallbackSendsTimeZeroEventsTrackByTrackAndTakesTheOpeni
     ASSERT_EQ(f.loadBytes(smf({cat({tempo(1000000), note(0, 0x90, 0x3C, 0x64), endOfTrack(100)}),
                                cat({note(0, 0x91, 0x40, 0x50), endOfTrack(100)})})),
               1);
-    ASSERT_EQ(play(f.seq, 1), 1);
+    ASSERT_EQ(seqPlay(f.seq, 1), 1);
     f.clearRecord();
     ASSERT_EQ(manualTimerStep(), 1);
     EXPECT_EQ(sentWithTicks(), (Lines{"0: 90 3C 64", "0: 91 40 50"}));
@@ -68,7 +68,7 @@ TEST(MusicPlayback, TimerPeriodFollowsTheTempo) {
     for (const Case& c : cases) {
         SequencerFixture f;
         f.seq->bpm = c.bpm;
-        EXPECT_EQ(startTimer(f.seq), 1);
+        EXPECT_EQ(seqStartTimer(f.seq), 1);
         EXPECT_EQ(f.seq->ticksPerCallback, c.ticks) << c.bpm;
         EXPECT_EQ(timerRecord.created.back().delayMs, c.period) << c.bpm;
     }
@@ -90,7 +90,7 @@ TEST(MusicPlayback, TempoCountsBecomeWholeBeatsPerMinute) {
     for (const Case& c : cases) {
         SequencerFixture f;
         ASSERT_EQ(f.loadBytes(smf({cat({tempo(c.micros), endOfTrack(100)})})), 1);
-        ASSERT_EQ(play(f.seq, 1), 1);
+        ASSERT_EQ(seqPlay(f.seq, 1), 1);
         manualTimerStep();
         EXPECT_EQ(f.seq->bpm, c.bpm) << c.micros;
         EXPECT_EQ(f.seq->ticksPerCallback, c.ticks) << c.micros;
@@ -102,7 +102,7 @@ TEST(MusicPlayback, MalformedTempoEventsAreIgnored) {
     Bytes zeroTempo = {0x00, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x00};
     Bytes shortTempo = {0x00, 0xFF, 0x51, 0x02, 0x07, 0xA1};
     ASSERT_EQ(f.loadBytes(smf({cat({zeroTempo, shortTempo, note(0, 0x90, 0x3C, 0x64), endOfTrack(100)})})), 1);
-    ASSERT_EQ(play(f.seq, 1), 1);
+    ASSERT_EQ(seqPlay(f.seq, 1), 1);
     f.clearRecord();
     manualTimerStep();
     EXPECT_EQ(f.seq->bpm, 180);
@@ -125,7 +125,7 @@ TEST(MusicPlayback, TempoChangeInTheFifthTickSetsTheLengthOfThatCallback) {
         Bytes track = tempo(c.micros);
         track[0] = 4;  // read in tick 4, the fifth
         ASSERT_EQ(f.loadBytes(smf({cat({track, endOfTrack(200)})}, kOneTickPerFileTick)), 1);
-        ASSERT_EQ(play(f.seq, 1), 1);
+        ASSERT_EQ(seqPlay(f.seq, 1), 1);
         manualTimerStep();
         EXPECT_EQ(f.seq->songTick, c.ticksRun) << c.micros;
     }
@@ -140,7 +140,7 @@ Bytes shortSong() {
 TEST(MusicPlayback, LoopRestartsAfterOneSilentCallback) {
     SequencerFixture f;
     ASSERT_EQ(f.loadBytes(shortSong()), 1);
-    ASSERT_EQ(play(f.seq, 1), 1);
+    ASSERT_EQ(seqPlay(f.seq, 1), 1);
     for (int i = 0; i < 4; ++i) manualTimerStep();
     Lines expected = {"-1: F0 7E 7F 09 01 F7", "0: 90 3C 64", "64: 80 3C 00", "0: 90 3C 64"};
     EXPECT_EQ(sentWithTicks(), expected);
@@ -158,7 +158,7 @@ TEST(MusicPlayback, LoopRestartsAfterOneSilentCallback) {
 TEST(MusicPlayback, WithoutLoopingTheSongStopsItselfAfterTheLastTrackEnds) {
     SequencerFixture f;
     ASSERT_EQ(f.loadBytes(shortSong()), 1);
-    ASSERT_EQ(play(f.seq, 0), 1);
+    ASSERT_EQ(seqPlay(f.seq, 0), 1);
     manualTimerStep();
     manualTimerStep();
     f.clearRecord();
@@ -177,7 +177,7 @@ TEST(MusicPlayback, VolumeControllerIsScaledAndRemembered) {
     ASSERT_EQ(f.loadBytes(smf({cat({note(0, 0xB0, 7, 100), note(0, 0xB1, 7, 0), note(0, 0xB2, 7, 200),
                                     note(0, 0xB3, 10, 200), endOfTrack(100)})})),
               1);
-    ASSERT_EQ(play(f.seq, 1), 1);
+    ASSERT_EQ(seqPlay(f.seq, 1), 1);
     f.clearRecord();
     manualTimerStep();
     EXPECT_EQ(sentHex(), (Lines{"B0 07 64", "B1 07 00", "B2 07 7F", "B3 0A C8"}));
@@ -190,10 +190,10 @@ TEST(MusicPlayback, VolumeControllerIsScaledAndRemembered) {
 TEST(MusicPlayback, StopMutesEveryChannelResetsSendsF7AndCloses) {
     SequencerFixture f;
     ASSERT_EQ(f.loadBytes(smf({cat({note(0, 0xB0, 7, 100), note(0, 0x90, 0x3C, 0x64), endOfTrack(100)})})), 1);
-    ASSERT_EQ(play(f.seq, 1), 1);
+    ASSERT_EQ(seqPlay(f.seq, 1), 1);
     manualTimerStep();
     f.clearRecord();
-    EXPECT_EQ(stop(f.seq), 1);
+    EXPECT_EQ(seqStop(f.seq), 1);
     Lines expected;
     char mute[16];
     for (int n = 0; n < 16; ++n) {
@@ -211,7 +211,7 @@ TEST(MusicPlayback, StopMutesEveryChannelResetsSendsF7AndCloses) {
     size_t kills = timerRecord.killed.size();
     f.clearRecord();
     f.seq->stopped = 0;
-    EXPECT_EQ(stop(f.seq), 1);
+    EXPECT_EQ(seqStop(f.seq), 1);
     EXPECT_TRUE(scripted::midiRecord.calls.empty());
     EXPECT_EQ(timerRecord.killed.size(), kills);
     EXPECT_EQ(f.seq->stopped, 1);
@@ -221,14 +221,14 @@ TEST(MusicPlayback, WithoutADeviceTheTimerRunsSilently) {
     SequencerFixture f;
     scripted::midiScript.failOpen = 1;
     ASSERT_EQ(f.loadBytes(shortSong()), 1);
-    EXPECT_EQ(play(f.seq, 1), 1);
+    EXPECT_EQ(seqPlay(f.seq, 1), 1);
     EXPECT_EQ(f.seq->stopped, 1);
     EXPECT_EQ(scripted::midiRecord.rejectedCalls, 2);  // GM System On went nowhere
     EXPECT_EQ(scripted::manualLiveTimers(), 1);
     for (int i = 0; i < 5; ++i) manualTimerStep();
     EXPECT_TRUE(scripted::midiRecord.calls.empty());
     EXPECT_EQ(f.seq->tracks[0].position, 0u + 1u);  // nothing was read
-    EXPECT_EQ(stop(f.seq), 1);
+    EXPECT_EQ(seqStop(f.seq), 1);
     EXPECT_EQ(timerRecord.killed.size(), 1u);
     EXPECT_TRUE(scripted::midiRecord.calls.empty());
     EXPECT_EQ(scripted::midiRecord.rejectedCalls, 2);
@@ -238,11 +238,11 @@ TEST(MusicPlayback, WithoutATimerFromPlayTheSongNeverStarts) {
     SequencerFixture f;
     scripted::timerScript.failCreateAt = 1;
     ASSERT_EQ(f.loadBytes(shortSong()), 1);
-    EXPECT_EQ(play(f.seq, 1), 1);
+    EXPECT_EQ(seqPlay(f.seq, 1), 1);
     EXPECT_EQ(f.seq->stopped, 1);
     EXPECT_EQ(manualTimerStep(), 0);
     EXPECT_NE(f.seq->midiOut, 0u);  // the device stays open until stop
-    EXPECT_EQ(stop(f.seq), 1);
+    EXPECT_EQ(seqStop(f.seq), 1);
     EXPECT_EQ(midiCalls().back(), "close");
 }
 
@@ -250,13 +250,13 @@ TEST(MusicPlayback, WithoutATimerAtATempoEventTheSongHalts) {
     SequencerFixture f;
     scripted::timerScript.failCreateAt = 2;
     ASSERT_EQ(f.loadBytes(smf({cat({tempo(500000), note(0, 0x90, 0x3C, 0x64), endOfTrack(100)})})), 1);
-    ASSERT_EQ(play(f.seq, 1), 1);
+    ASSERT_EQ(seqPlay(f.seq, 1), 1);
     manualTimerStep();
     EXPECT_EQ(f.seq->stopped, 1);
     EXPECT_EQ(scripted::manualLiveTimers(), 0);
     EXPECT_EQ(sentHex().back(), "90 3C 64");  // the rest of that callback still ran
     EXPECT_NE(f.seq->midiOut, 0u);
-    EXPECT_EQ(stop(f.seq), 1);
+    EXPECT_EQ(seqStop(f.seq), 1);
     EXPECT_EQ(midiCalls().back(), "close");
 }
 
@@ -265,7 +265,7 @@ TEST(MusicPlayback, SystemExclusiveAndEscapeEvents) {
     Bytes escape = {0x00, 0xF7, 0x03, 0x01, 0x02, 0x03};
     Bytes exclusive = {0x00, 0xF0, 0x02, 0x41, 0x10, 0x42, 0xF7};  // declared length 2, runs through its F7
     ASSERT_EQ(f.loadBytes(smf({cat({escape, exclusive, note(0, 0x90, 0x3C, 0x64), endOfTrack(100)})})), 1);
-    ASSERT_EQ(play(f.seq, 1), 1);
+    ASSERT_EQ(seqPlay(f.seq, 1), 1);
     f.clearRecord();
     manualTimerStep();
     EXPECT_EQ(midiCalls(), (Lines{"prepare", "long F7 01 02 03", "prepare", "long F0 41 10 42 F7", "short 90 3C 64"}));
@@ -284,7 +284,7 @@ TEST(MusicPlayback, LongMessagesThatDoNotFitTheBufferAreDropped) {
     ASSERT_EQ(f.loadBytes(smf({cat({escapeOf(1023), escapeOf(1024), longExclusive, note(0, 0x90, 0x3C, 0x64),
                                     endOfTrack(100)})})),
               1);
-    ASSERT_EQ(play(f.seq, 1), 1);
+    ASSERT_EQ(seqPlay(f.seq, 1), 1);
     f.clearRecord();
     manualTimerStep();
     std::vector<scripted::MidiCall> sent = scripted::sentMessages();
@@ -301,7 +301,7 @@ TEST(MusicPlayback, MetaEventsSendNothing) {
                    0x00, 0xFF, 0x54, 0x05, 0x60, 0x00, 0x00, 0x00, 0x00, // time-code offset
                    0x00, 0xFF, 0x7F, 0x03, 0x00, 0x00, 0x41};            // sequencer specific
     ASSERT_EQ(f.loadBytes(smf({cat({metas, note(0, 0x90, 0x3C, 0x64), endOfTrack(100)})})), 1);
-    ASSERT_EQ(play(f.seq, 1), 1);
+    ASSERT_EQ(seqPlay(f.seq, 1), 1);
     f.clearRecord();
     manualTimerStep();
     EXPECT_EQ(sentHex(), (Lines{"90 3C 64"}));
@@ -314,7 +314,7 @@ TEST(MusicPlayback, RunningStatusAfterAMetaEventIsTheMetaStatus) {
     Bytes simple = cat({note(0, 0x90, 0x3C, 0x64), {0x00, 0xFF, 0x01, 0x00}, {0x00, 0x06, 0x00},
                         note(0, 0x90, 0x40, 0x64), endOfTrack(100)});
     ASSERT_EQ(f.loadBytes(smf({simple})), 1);
-    ASSERT_EQ(play(f.seq, 1), 1);
+    ASSERT_EQ(seqPlay(f.seq, 1), 1);
     f.clearRecord();
     manualTimerStep();
     EXPECT_EQ(sentHex(), (Lines{"90 3C 64", "90 40 64"}));
@@ -326,7 +326,7 @@ TEST(MusicPlayback, EventsAfterAnEarlyEndOfTrackGoOutOnlyInTheSameTick) {
     Bytes track = cat({note(0, 0x90, 0x3C, 0x64), endOfTrack(), note(0, 0x90, 0x3E, 0x64), note(16, 0x90, 0x40, 0x64),
                        endOfTrack()});
     ASSERT_EQ(f.loadBytes(smf({track}, kOneTickPerFileTick)), 1);
-    ASSERT_EQ(play(f.seq, 1), 1);
+    ASSERT_EQ(seqPlay(f.seq, 1), 1);
     f.clearRecord();
     manualTimerStep();
     EXPECT_EQ(sentWithTicks(), (Lines{"0: 90 3C 64", "0: 90 3E 64"}));
@@ -351,7 +351,7 @@ TEST(MusicPlayback, DamagedTracksEndWithoutSendingWhatIsCutOff) {
     for (const Case& c : cases) {
         SequencerFixture f;
         ASSERT_EQ(f.loadBytes(smf({c.track, cat({note(0, 0x91, 0x40, 0x50), endOfTrack(100)})})), 1) << c.name;
-        ASSERT_EQ(play(f.seq, 1), 1);
+        ASSERT_EQ(seqPlay(f.seq, 1), 1);
         f.clearRecord();
         manualTimerStep();
         EXPECT_EQ(sentHex(), (Lines{"91 40 50"})) << c.name;  // only the sound track's note
@@ -363,7 +363,7 @@ TEST(MusicPlayback, DamagedTracksEndWithoutSendingWhatIsCutOff) {
 TEST(MusicPlayback, ADeltaTimeCutOffEndsTheTrackWhenItFallsDue) {
     SequencerFixture f;
     ASSERT_EQ(f.loadBytes(smf({{0x81}})), 1);  // 128 file ticks, then nothing
-    ASSERT_EQ(play(f.seq, 1), 1);
+    ASSERT_EQ(seqPlay(f.seq, 1), 1);
     f.clearRecord();
     for (int i = 0; i < 9; ++i) manualTimerStep();  // 512 internal ticks
     EXPECT_EQ(f.seq->tracks[0].ended, 1);
@@ -373,7 +373,7 @@ TEST(MusicPlayback, ADeltaTimeCutOffEndsTheTrackWhenItFallsDue) {
 TEST(MusicPlayback, LoadWhilePlayingStopsFirst) {
     SequencerFixture f;
     ASSERT_EQ(f.loadBytes(shortSong()), 1);
-    ASSERT_EQ(play(f.seq, 1), 1);
+    ASSERT_EQ(seqPlay(f.seq, 1), 1);
     manualTimerStep();
     f.clearRecord();
     ASSERT_EQ(f.loadBytes(smf({endOfTrack(), endOfTrack()})), 1);
@@ -390,13 +390,13 @@ TEST(MusicPlayback, DestructionStopsAndFreesEverything) {
     scripted::reset();
     scripted::resetMusicPlatform();
     int live = scripted::record.liveAllocations;
-    MidiSequencer* seq = createSequencer();
+    MidiSequencer* seq = seqCreate();
     ASSERT_NE(seq, nullptr);
     Bytes image = shortSong();
-    ASSERT_EQ(load(seq, image.data(), (uint32_t)image.size()), 1);
-    ASSERT_EQ(play(seq, 1), 1);
+    ASSERT_EQ(seqLoad(seq, image.data(), (uint32_t)image.size()), 1);
+    ASSERT_EQ(seqPlay(seq, 1), 1);
     manualTimerStep();
-    destroySequencer(seq);
+    seqDestroy(seq);
     EXPECT_EQ(midiCalls().back(), "close");
     EXPECT_EQ(scripted::manualLiveTimers(), 0);
     EXPECT_EQ(scripted::record.liveAllocations, live);

@@ -43,13 +43,13 @@ TEST(MusicThirdParty, EveryFileLoadsOrIsRefusedAndPlaysSafely) {
         int loaded = f.loadBytes(image);
         EXPECT_EQ(loaded, refused.count(name) ? 0 : 1) << name;
         if (!loaded) continue;
-        ASSERT_EQ(play(f.seq, 1), 1) << name;
+        ASSERT_EQ(seqPlay(f.seq, 1), 1) << name;
         for (int i = 0; i < 3000 && scripted::manualTimerStep(); ++i) {
         }
         for (uint32_t t = 0; t < f.seq->fileHeader.trackCount; ++t)
             EXPECT_LE(f.seq->tracks[t].position, f.seq->tracks[t].length + 1) << name;
         EXPECT_EQ(scripted::midiRecord.rejectedCalls, 0) << name;
-        stop(f.seq);
+        seqStop(f.seq);
     }
 }
 

@@ -61,23 +61,23 @@ struct GuardedTarget {
     }
 };
 
+const PixelFormat kFiveFiveFive = pixelFormatFromMasks(0x7C00, 0x03E0, 0x001F);
+
 int decode(const std::vector<uint8_t>& file, GuardedTarget& target, int x = 0, int y = 0) {
     // A copy of exactly the file's size, so that the sanitizers see any read
     // past its end.
     std::vector<uint8_t> exact(file);
     exact.shrink_to_fit();
-    return drawBmpFile(exact.data(), (uint32_t)exact.size(), target.bits(), target.width, target.height, x, y);
+    return drawBmpFile(kFiveFiveFive, exact.data(), (uint32_t)exact.size(), target.bits(), target.width, target.height, x, y);
 }
 
 uint16_t packed(const Reference& ref, int x, int row) {
     const uint8_t* p = &ref.rgb[(size_t)(row * ref.width + x) * 3];
-    return (uint16_t)packColor(p[0], p[1], p[2]);
+    return (uint16_t)packColor(kFiveFiveFive, p[0], p[1], p[2]);
 }
 
 class BmpDecoderTest : public ::testing::Test {
   protected:
-    void SetUp() override { setPixelFormatMasks(0x7C00, 0x03E0, 0x001F); }
-
     // Decodes `file` at (0, 0) into a black target of the reference's size and
     // compares every pixel with the reference colour packed to 5-5-5.
     void expectMatchesReference(const std::string& file, const std::string& reference) {
@@ -251,7 +251,7 @@ TEST_F(BmpDecoderTest, RunLengthCodesStayInsideTheirRows) {
         for (int row = 0; row < 2; ++row) {
             for (int x = 0; x < 4; ++x) {
                 char want = rows[row][x];
-                uint16_t expected = want == '.' ? 0x4000 : (uint16_t)packColor((want - '0') * 8, (want - '0') * 8,
+                uint16_t expected = want == '.' ? 0x4000 : (uint16_t)packColor(kFiveFiveFive, (want - '0') * 8, (want - '0') * 8,
                                                                                (want - '0') * 8);
                 EXPECT_EQ(expected, target.at(x, row)) << x << "," << row;
             }
@@ -284,15 +284,14 @@ TEST_F(BmpDecoderTest, UnsupportedFormatsAreRefusedWithoutDrawing) {
 // surface bound to the context; a missing resource draws nothing.
 TEST_F(BmpDecoderTest, DrawBitmapResourceDrawsIntoTheSurfaceOfTheContext) {
     scripted::reset();
-    setPixelFormatMasks(0x7C00, 0x03E0, 0x001F);
     scripted::script.replacedResources[{ResourceBitmap, 777}] = rleFile({4, 1, 0, 0, 0, 4, 1, 2, 3, 4, 0, 1});
     scripted::script.hiddenResources.push_back({ResourceBitmap, 778});
     Surface surface = {};
     ASSERT_EQ(1, createSurface(&surface, 16, 6, 3));
-    drawBitmapResource(0, surface.dc, 1, 1, 777);
-    drawBitmapResource(0, surface.dc, 0, 0, 778);
+    drawBitmapResource(kFiveFiveFive, surface.dc, 1, 1, 777);
+    drawBitmapResource(kFiveFiveFive, surface.dc, 0, 0, 778);
     auto pixel = [&surface](int x, int row) { return surfaceBits(surface)[(2 - row) * 8 + x]; };
-    auto grey = [](int i) { return (uint16_t)packColor(i * 8, i * 8, i * 8); };
+    auto grey = [](int i) { return (uint16_t)packColor(kFiveFiveFive, i * 8, i * 8, i * 8); };
     for (int x = 0; x < 8; ++x) EXPECT_EQ(0, pixel(x, 0));
     EXPECT_EQ(0, pixel(0, 1));
     for (int x = 0; x < 4; ++x) {

@@ -34,8 +34,11 @@ const char* opName(Op op) {
     return "?";
 }
 
+const PixelFormat kFiveFiveFive = pixelFormatFromMasks(0x7C00, 0x03E0, 0x001F);
+
 void runBlit(Op op, Picture& dst, int32_t dstX, int32_t dstY, const ClipRect* clip, int32_t key, const Picture& src,
-             int32_t srcX, int32_t srcY, int32_t width, int32_t height, int32_t percent) {
+             int32_t srcX, int32_t srcY, int32_t width, int32_t height, int32_t percent,
+             const PixelFormat& format = kFiveFiveFive) {
     uint16_t* d = dst.pixels.data();
     const uint16_t* s = src.pixels.data();
     switch (op) {
@@ -48,11 +51,11 @@ void runBlit(Op op, Picture& dst, int32_t dstX, int32_t dstY, const ClipRect* cl
                         srcY, width, height, src.bottomUp);
             break;
         case Add:
-            blitAdd(d, dst.width, dst.height, dstX, dstY, clip, key, dst.bottomUp, s, src.width, src.height, srcX, srcY,
+            blitAdd(format, d, dst.width, dst.height, dstX, dstY, clip, key, dst.bottomUp, s, src.width, src.height, srcX, srcY,
                     width, height, src.bottomUp);
             break;
         case AddScaled:
-            blitAddScaled(d, dst.width, dst.height, dstX, dstY, clip, key, dst.bottomUp, s, src.width, src.height, srcX,
+            blitAddScaled(format, d, dst.width, dst.height, dstX, dstY, clip, key, dst.bottomUp, s, src.width, src.height, srcX,
                           srcY, width, height, percent, src.bottomUp);
             break;
     }
@@ -81,10 +84,7 @@ uint16_t combine(Op op, uint16_t s, uint16_t d, int32_t percent) {
     return d;
 }
 
-class BlitTest : public ::testing::Test {
-  protected:
-    void SetUp() override { setPixelFormatMasks(0x7C00, 0x03E0, 0x001F); }
-};
+class BlitTest : public ::testing::Test {};
 
 // Where a call is expected to write: the destination rectangle after clipping
 // and the source pixel that lands on its top-left corner.
@@ -262,10 +262,10 @@ TEST_F(BlitTest, AddsSaturateEachChannelAndDropBitsOutsideTheMasks) {
 
 // The adds take the channels from the measured layout, not from 5-5-5.
 TEST_F(BlitTest, AddsFollowTheMeasuredChannelLayout) {
-    setPixelFormatMasks(0xF800, 0x07E0, 0x001F);  // 5-6-5
+    const PixelFormat fiveSixFive = pixelFormatFromMasks(0xF800, 0x07E0, 0x001F);
     Picture src(1, 1, 1, 0xF800 | 0x0400 | 0x0001);
     Picture dst(1, 1, 1, 0x0800 | 0x0600 | 0x0001);
-    runBlit(Add, dst, 0, 0, nullptr, -1, src, 0, 0, 1, 1, 0);
+    runBlit(Add, dst, 0, 0, nullptr, -1, src, 0, 0, 1, 1, 0, fiveSixFive);
     EXPECT_EQ(0xF800 | 0x07E0 | 0x0002, dst.at(0, 0));
 }
 

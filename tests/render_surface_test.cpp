@@ -136,29 +136,33 @@ TEST(PixelFormatTest, ProbeMeasures555AndPackKeepsTopBits) {
     ASSERT_EQ(createSurface(&back, 16, 640, 480), 1);
     platSetPixel(back.dc, 0, 0, makeColorRef(8, 16, 24));
     ColorRef before = platGetPixel(back.dc, 0, 0);
-    probePixelFormat(back.dc, back.image, 16);
+    PixelFormat f{};
+    probePixelFormat(back.dc, back.image, 16, &f);
     EXPECT_EQ(platGetPixel(back.dc, 0, 0), before);  // the probe restores the pixel
-    EXPECT_EQ(gPixelFormat.redMask, 0x7C00u);
-    EXPECT_EQ(gPixelFormat.greenMask, 0x03E0u);
-    EXPECT_EQ(gPixelFormat.blueMask, 0x001Fu);
-    EXPECT_EQ(gPixelFormat.redShift, 10);
-    EXPECT_EQ(gPixelFormat.greenShift, 5);
-    EXPECT_EQ(gPixelFormat.blueWidth, 5);
-    EXPECT_EQ(packColor(255, 255, 255), 0x7FFFu);
-    EXPECT_EQ(packColor(0, 0, 0), 0u);
-    EXPECT_EQ(packColor(255, 0, 0), 0x7C00u);
-    EXPECT_EQ(packColor(8, 8, 8), 0x0421u);
-    EXPECT_EQ(packColor(7, 7, 7), 0u);
+    EXPECT_EQ(f.redMask, 0x7C00u);
+    EXPECT_EQ(f.greenMask, 0x03E0u);
+    EXPECT_EQ(f.blueMask, 0x001Fu);
+    EXPECT_EQ(f.redShift, 10);
+    EXPECT_EQ(f.greenShift, 5);
+    EXPECT_EQ(f.blueWidth, 5);
+    EXPECT_EQ(packColor(f, 255, 255, 255), 0x7FFFu);
+    EXPECT_EQ(packColor(f, 0, 0, 0), 0u);
+    EXPECT_EQ(packColor(f, 255, 0, 0), 0x7C00u);
+    EXPECT_EQ(packColor(f, 8, 8, 8), 0x0421u);
+    EXPECT_EQ(packColor(f, 7, 7, 7), 0u);
+
+    // Only a 16-bit surface is measured; another depth leaves the layout alone.
+    PixelFormat untouched = pixelFormatFromMasks(0xF800, 0x07E0, 0x001F);
+    probePixelFormat(back.dc, back.image, 8, &untouched);
+    EXPECT_EQ(untouched.greenMask, 0x07E0u);
     destroySurface(&back);
 }
 
 TEST(PixelFormatTest, EmptyMaskContributesNothing) {
-    setPixelFormatMasks(0xF800, 0, 0x001F);
-    EXPECT_EQ(packColor(255, 255, 255), 0xF81Fu);
-    setPixelFormatMasks(0xF800, 0x07E0, 0x001F);
-    EXPECT_EQ(packColor(0, 255, 0), 0x07E0u);
-    EXPECT_EQ(packColor(0, 4, 0), 0x0020u);
-    gPixelFormat = PixelFormat{};
+    EXPECT_EQ(packColor(pixelFormatFromMasks(0xF800, 0, 0x001F), 255, 255, 255), 0xF81Fu);
+    const PixelFormat fiveSixFive = pixelFormatFromMasks(0xF800, 0x07E0, 0x001F);
+    EXPECT_EQ(packColor(fiveSixFive, 0, 255, 0), 0x07E0u);
+    EXPECT_EQ(packColor(fiveSixFive, 0, 4, 0), 0x0020u);
 }
 
 TEST(WordsTest, CopyAndFillWholeSurfaces) {

@@ -174,16 +174,14 @@ TEST(CharacterSheetResource, OnlyColourZeroPacksToBlack) {
         uint32_t red, green, blue;
     };
     const Layout layouts[] = {{0x7C00, 0x03E0, 0x001F}, {0xF800, 0x07E0, 0x001F}};
-    const PixelFormat saved = gPixelFormat;
     for (const Layout& l : layouts) {
-        setPixelFormatMasks(l.red, l.green, l.blue);
-        EXPECT_EQ(packColor(colours[2], colours[1], colours[0]), 0u);
+        const PixelFormat format = pixelFormatFromMasks(l.red, l.green, l.blue);
+        EXPECT_EQ(packColor(format, colours[2], colours[1], colours[0]), 0u);
         for (int i = 1; i < 256; ++i) {
             const uint8_t* q = colours + 4 * i;  // blue, green, red, 0
-            EXPECT_NE(packColor(q[2], q[1], q[0]), 0u) << "colour " << i << " green mask " << l.green;
+            EXPECT_NE(packColor(format, q[2], q[1], q[0]), 0u) << "colour " << i << " green mask " << l.green;
         }
     }
-    gPixelFormat = saved;
 }
 
 // Every frame holds a figure, nothing is drawn between the frames, and the

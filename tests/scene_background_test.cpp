@@ -4,15 +4,12 @@
 #include "render/pixel_format.h"
 #include "scene/background.h"
 #include "scene/scene.h"
-#include "scene/scene_state.h"
-#include "shell/saver_settings.h"
-#include "shell/settings_store.h"
-#include "shell/settings_texts.h"
 #include "support/process_state.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,8 +25,7 @@ bool tileKeeps(int tile, int x, int row) { return kBayer[row % 4][x % 4] < tile;
 
 using Pixels = std::vector<uint16_t>;  // bottom-up, 640 x 480
 
-Pixels surfacePixels(int id) {
-    const Surface& s = sceneSurface(id);
+Pixels surfacePixels(const Surface& s) {
     const uint16_t* bits = surfaceBits(s);
     return Pixels(bits, bits + surfaceWidth(s) * surfaceHeight(s));
 }
@@ -42,13 +38,14 @@ Pixels decodedPicture(int id) {
     uint32_t size = 0;
     Pixels out(kWidth * kHeight, 0);
     EXPECT_EQ(1, platFindResource(ResourceBitmap, id, &data, &size));
-    EXPECT_EQ(1, drawBmpFile(data, size, out.data(), kWidth, kHeight, 0, 0));
+    const PixelFormat fiveFiveFive = pixelFormatFromMasks(0x7C00, 0x03E0, 0x001F);  // the scripted display's
+    EXPECT_EQ(1, drawBmpFile(fiveFiveFive, data, size, out.data(), kWidth, kHeight, 0, 0));
     return out;
 }
 
 // Compares the composite with `picture` AND tile `tile` (16: the whole picture).
-::testing::AssertionResult compositeShows(const Pixels& picture, int tile) {
-    Pixels composite = surfacePixels(Composite);
+::testing::AssertionResult compositeShows(const Surface& compositeSurface, const Pixels& picture, int tile) {
+    Pixels composite = surfacePixels(compositeSurface);
     for (int row = 0; row < kHeight; ++row)
         for (int x = 0; x < kWidth; ++x) {
             uint16_t expected = (tile >= 16 || tileKeeps(tile, x, row)) ? at(picture, x, row) : 0;
@@ -69,33 +66,34 @@ class SceneBackground : public testing::Test {
   protected:
     void SetUp() override {
         resetProcessState();
-        gBackground = BackgroundState{};
+        scene = std::make_unique<Scene>();
     }
     void TearDown() override {
-        teardownScene(0x100);
+        teardownScene(*scene);
         resetProcessState();
-        gBackground = BackgroundState{};
     }
 
-    // Stores the settings (no characters, no music) and sets the scene up.
+    // Sets the scene up with this background choice, no characters, no music.
     void start(int16_t backgroundChoice) {
-        SaverSettings settings = {0, backgroundChoice, 0};
-        ASSERT_EQ(1, SetRegData(&settings, SETTINGS_VALUE));
-        ASSERT_EQ(1, setupScene(0x100, 1));
-        ASSERT_EQ(backgroundChoice, gSettings.backgroundChoice);
+        ASSERT_EQ(1, setupScene(*scene, SaverSettings{0, backgroundChoice, 0}, 0x100, 1));
     }
     void frames(int count) {
-        for (int i = 0; i < count; ++i) drawFrame(0x100, 1);
+        for (int i = 0; i < count; ++i) drawFrame(*scene);
     }
+    ::testing::AssertionResult compositeShows(const Pixels& picture, int tile) {
+        return ::compositeShows(scene->composite, picture, tile);
+    }
+
+    std::unique_ptr<Scene> scene;
 };
 
 TEST_F(SceneBackground, WipeStripHoldsTheSixteenDitherTiles) {
     start(0);
-    const Surface& wipe = sceneSurface(WipeMask);
+    const Surface& wipe = scene->wipeMask;
     ASSERT_EQ(512, surfaceWidth(wipe));
     ASSERT_EQ(32, surfaceHeight(wipe));
     const uint16_t* bits = surfaceBits(wipe);
-    const uint16_t white = (uint16_t)packColor(255, 255, 255);
+    const uint16_t white = (uint16_t)packColor(scene->pixelFormat, 255, 255, 255);
     ASSERT_EQ(0x7FFF, white);
     for (int tile = 0; tile < 16; ++tile) {
         int kept = 0;
@@ -113,18 +111,18 @@ TEST_F(SceneBackground, WipeStripHoldsTheSixteenDitherTiles) {
 TEST_F(SceneBackground, ChosenPictureFadesInOnceAndStays) {
     start(1);
     Pixels picture = decodedPicture(251);
-    EXPECT_EQ(picture, surfacePixels(BackgroundPicture));
-    EXPECT_TRUE(isBlack(surfacePixels(Composite)));
+    EXPECT_EQ(picture, surfacePixels(scene->backgroundPicture));
+    EXPECT_TRUE(isBlack(surfacePixels(scene->composite)));
     for (int frame = 1; frame <= 17; ++frame) {
-        drawFrame(0x100, 1);
+        drawFrame(*scene);
         ASSERT_TRUE(compositeShows(picture, frame - 1)) << "frame " << frame;
     }
-    EXPECT_EQ(Showing, gBackground.phase);
+    EXPECT_EQ(Showing, scene->background.phase);
     frames(1100);  // past the point where alternation would fade out
-    EXPECT_EQ(Showing, gBackground.phase);
-    EXPECT_EQ(0, gBackground.phaseStep);
+    EXPECT_EQ(Showing, scene->background.phase);
+    EXPECT_EQ(0, scene->background.phaseStep);
     EXPECT_TRUE(compositeShows(picture, 16));
-    EXPECT_EQ(picture, surfacePixels(BackgroundPicture));
+    EXPECT_EQ(picture, surfacePixels(scene->backgroundPicture));
 }
 
 // Tile 8 keeps a checkerboard of each cell, tile 4 one pixel of every 2 x 2
@@ -133,9 +131,9 @@ TEST_F(SceneBackground, HalfAndQuarterTilesKeepTheirRegularPatterns) {
     start(0);
     Pixels picture = decodedPicture(250);
     frames(5);
-    Pixels quarter = surfacePixels(Composite);
+    Pixels quarter = surfacePixels(scene->composite);
     frames(4);
-    Pixels half = surfacePixels(Composite);
+    Pixels half = surfacePixels(scene->composite);
     for (int row = 0; row < kHeight; ++row)
         for (int x = 0; x < kWidth; ++x) {
             ASSERT_EQ((x % 2 == 0 && row % 2 == 0) ? at(picture, x, row) : 0, at(quarter, x, row)) << x << "," << row;
@@ -150,41 +148,41 @@ TEST_F(SceneBackground, AlternationFadesOutToBlackAndSwapsPictures) {
     Pixels first = decodedPicture(250);
     Pixels second = decodedPicture(251);
     ASSERT_NE(first, second);
-    EXPECT_EQ(first, surfacePixels(BackgroundPicture));
+    EXPECT_EQ(first, surfacePixels(scene->backgroundPicture));
 
     frames(17);
     ASSERT_TRUE(compositeShows(first, 16));
     frames(1023);  // frame 1040: the 1023rd shown
-    EXPECT_EQ(Showing, gBackground.phase);
+    EXPECT_EQ(Showing, scene->background.phase);
     frames(1);  // frame 1041: the 1024th shown switches, the picture still whole
-    EXPECT_EQ(FadingOut, gBackground.phase);
+    EXPECT_EQ(FadingOut, scene->background.phase);
     ASSERT_TRUE(compositeShows(first, 16));
 
     // The fade-out never copies the picture again: spoil the stored picture and
     // the tiles still cut the one already shown.
-    Surface& stored = sceneSurface(BackgroundPicture);
+    Surface& stored = scene->backgroundPicture;
     fillWords(stored.image->bits, 0x7FFF7FFF, surfaceWordCount(stored));
     for (int tile = 15; tile >= 1; --tile) {
-        drawFrame(0x100, 1);
+        drawFrame(*scene);
         ASSERT_TRUE(compositeShows(first, tile)) << "tile " << tile;
     }
-    EXPECT_EQ(FadingOut, gBackground.phase);
+    EXPECT_EQ(FadingOut, scene->background.phase);
 
-    drawFrame(0x100, 1);  // frame 1057: black, and the other picture is loaded
-    EXPECT_TRUE(isBlack(surfacePixels(Composite)));
-    EXPECT_EQ(second, surfacePixels(BackgroundPicture));
-    EXPECT_EQ(FadingIn, gBackground.phase);
-    drawFrame(0x100, 1);  // frame 1058: tile 0, black again
-    EXPECT_TRUE(isBlack(surfacePixels(Composite)));
-    drawFrame(0x100, 1);
+    drawFrame(*scene);  // frame 1057: black, and the other picture is loaded
+    EXPECT_TRUE(isBlack(surfacePixels(scene->composite)));
+    EXPECT_EQ(second, surfacePixels(scene->backgroundPicture));
+    EXPECT_EQ(FadingIn, scene->background.phase);
+    drawFrame(*scene);  // frame 1058: tile 0, black again
+    EXPECT_TRUE(isBlack(surfacePixels(scene->composite)));
+    drawFrame(*scene);
     ASSERT_TRUE(compositeShows(second, 1));
 
     frames(2114 - 1059 - 1);
-    EXPECT_EQ(FadingOut, gBackground.phase);
-    EXPECT_EQ(0, gBackground.phaseStep);
+    EXPECT_EQ(FadingOut, scene->background.phase);
+    EXPECT_EQ(0, scene->background.phaseStep);
     frames(1);  // frame 2114: back to the first picture
-    EXPECT_EQ(first, surfacePixels(BackgroundPicture));
-    EXPECT_TRUE(isBlack(surfacePixels(Composite)));
+    EXPECT_EQ(first, surfacePixels(scene->backgroundPicture));
+    EXPECT_TRUE(isBlack(surfacePixels(scene->composite)));
 }
 
 // A stored choice outside 0..2 never indexes past the two pictures: it counts
@@ -195,27 +193,27 @@ TEST_F(SceneBackground, ChoiceOutsideTheTableAlternates) {
         TearDown();
         SetUp();
         start(choice);
-        EXPECT_EQ(0, gBackground.currentBackground);
-        EXPECT_EQ(decodedPicture(250), surfacePixels(BackgroundPicture));
+        EXPECT_EQ(0, scene->background.currentBackground);
+        EXPECT_EQ(decodedPicture(250), surfacePixels(scene->backgroundPicture));
         frames(19);  // two frames into showing: only alternation counts them
-        EXPECT_EQ(Showing, gBackground.phase);
-        EXPECT_EQ(2, gBackground.phaseStep);
+        EXPECT_EQ(Showing, scene->background.phase);
+        EXPECT_EQ(2, scene->background.phaseStep);
     }
 }
 
 // Set-up keeps the picture index of an earlier run with alternation, and
 // takes a chosen one.
 TEST_F(SceneBackground, SetupKeepsTheCurrentPictureOnlyWithAlternation) {
-    gBackground.currentBackground = 1;
+    scene->background.currentBackground = 1;
     start(2);
-    EXPECT_EQ(1, gBackground.currentBackground);
-    EXPECT_EQ(decodedPicture(251), surfacePixels(BackgroundPicture));
+    EXPECT_EQ(1, scene->background.currentBackground);
+    EXPECT_EQ(decodedPicture(251), surfacePixels(scene->backgroundPicture));
     TearDown();
     SetUp();
-    gBackground.currentBackground = 1;
+    scene->background.currentBackground = 1;
     start(0);
-    EXPECT_EQ(0, gBackground.currentBackground);
-    EXPECT_EQ(decodedPicture(250), surfacePixels(BackgroundPicture));
+    EXPECT_EQ(0, scene->background.currentBackground);
+    EXPECT_EQ(decodedPicture(250), surfacePixels(scene->backgroundPicture));
 }
 
 }  // namespace

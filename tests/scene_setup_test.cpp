@@ -1,3 +1,4 @@
+#include "platform/registry.h"
 #include "platform/scripted/scripted_platform.h"
 #include "render/sjis_texts.h"
 #include "scene/scene.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,26 +29,46 @@ const std::string kBindBoxes[2] = {std::string(TEXT_DIB_HDC_FAILED) + "|Error(co
 class SceneSetup : public testing::Test {
 protected:
     void SetUp() override { resetProcessState(); }
-    void TearDown() override { resetProcessState(); }
+    void TearDown() override {
+        teardownScene(*scene);
+        resetProcessState();
+    }
+    int setUp() { return setupScene(*scene, kDefaultSettings, 0x100, 1); }
+    // Starts again from program start with a fresh scene.
+    void restart() {
+        teardownScene(*scene);
+        resetProcessState();
+        scene = std::make_unique<Scene>();
+    }
+
+    std::unique_ptr<Scene> scene = std::make_unique<Scene>();
 };
+
+// The scene's surfaces in the order the set-up makes their DIB sections.
+std::vector<const Surface*> surfacesInMakingOrder(const Scene& scene) {
+    std::vector<const Surface*> out = {&scene.backBuffer, &scene.composite, &scene.backgroundPicture,
+                                       &scene.groundStrip, &scene.wipeMask};
+    for (const Surface& glow : scene.flakeSprites.glow) out.push_back(&glow);
+    return out;
+}
 
 TEST_F(SceneSetup, SurfaceFailuresShowTheirMessagesInOrder) {
     struct Case {
         int section;  // DIB sections are made in surface-table order
         const char* sceneText;
     } cases[] = {
-        {1, TEXT_SURFACE_FAILED},    // BackBuffer
-        {2, TEXT_SURFACE_FAILED},    // Composite
-        {3, TEXT_SURFACE_FAILED},    // BackgroundPicture
-        {4, TEXT_SURFACE00_FAILED},  // GroundStrip
-        {5, TEXT_SURFACE00_FAILED},  // WipeMask
+        {1, TEXT_SURFACE_FAILED},    // the back buffer
+        {2, TEXT_SURFACE_FAILED},    // the composite
+        {3, TEXT_SURFACE_FAILED},    // the background picture
+        {4, TEXT_SURFACE00_FAILED},  // the ground strip
+        {5, TEXT_SURFACE00_FAILED},  // the wipe mask
         {6, TEXT_SURFACE00_FAILED},  // the first flake sprite
         {38, TEXT_SURFACE00_FAILED}, // the last flake sprite
     };
     for (const Case& c : cases) {
-        resetProcessState();
+        restart();
         scripted::script.failDibSectionAt = c.section;
-        EXPECT_EQ(setupScene(0x100, 1), 0) << c.section;
+        EXPECT_EQ(setUp(), 0) << c.section;
         Boxes expected = {kBindBoxes[0], kBindBoxes[1], std::string(c.sceneText) + "|" + CAPTION_DIB_CREATE};
         EXPECT_EQ(boxes(), expected) << c.section;
         EXPECT_FALSE(scripted::hasEvent("SetTimer")) << c.section;
@@ -55,53 +77,84 @@ TEST_F(SceneSetup, SurfaceFailuresShowTheirMessagesInOrder) {
 
 TEST_F(SceneSetup, FontFailureStopsBeforeAnySurface) {
     scripted::script.failFont = 1;
-    EXPECT_EQ(setupScene(0x100, 1), 0);
+    EXPECT_EQ(setUp(), 0);
     EXPECT_EQ(boxes(), (Boxes{std::string(TEXT_FONT_FAILED) + "|" + CAPTION_FONT_CREATE}));
-    EXPECT_EQ(gScene.surfaces[BackBuffer].image, nullptr);
+    EXPECT_EQ(scene->backBuffer.image, nullptr);
 }
 
 TEST_F(SceneSetup, SucceedsInOrderEvenWhenTheDisplayRefusesTheMode) {
     scripted::script.refuseDisplayMode = 1;
     scripted::script.cursor = Point32{321, 123};
-    ASSERT_EQ(setupScene(0x100, 1), 1);
+    ASSERT_EQ(setUp(), 1);
     EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ(gShell.startCursorPos.x, 321);
-    EXPECT_EQ(gShell.startCursorPos.y, 123);
+    EXPECT_EQ(scene->startCursorPos.x, 321);
+    EXPECT_EQ(scene->startCursorPos.y, 123);
     EXPECT_EQ(scripted::record.cursorCounter, -1);
-    for (int id = 0; id < 40; ++id) {
-        if (id == SheetSurface || id == SheetMask) continue;  // sized and made by the sheet loader
-        EXPECT_NE(gScene.surfaces[id].image, nullptr) << id;
-    }
-    for (int id = 40; id < 48; ++id) EXPECT_EQ(gScene.surfaces[id].image, nullptr) << id;
-    EXPECT_EQ(gPixelFormat.redMask, 0x7C00u);
+    for (const Surface* s : surfacesInMakingOrder(*scene)) EXPECT_NE(s->image, nullptr);
+    EXPECT_NE(scene->sheetPicture.image, nullptr);  // sized and made by the sheet loader
+    EXPECT_NE(scene->sheetMask.image, nullptr);
+    EXPECT_EQ(surfaceWidth(scene->groundStrip), 640);
+    EXPECT_EQ(surfaceHeight(scene->groundStrip), 30);
+    EXPECT_EQ(surfaceWidth(scene->wipeMask), 512);
+    EXPECT_EQ(surfaceHeight(scene->wipeMask), 32);
+    EXPECT_EQ(scene->pixelFormat.redMask, 0x7C00u);
     int cursor = scripted::eventIndex("ShowCursor 0");
     int mode = scripted::eventIndex("ChangeDisplayMode 640x480x16");
     int font = scripted::eventIndex("CreateFont 16 400");
     int move = scripted::eventIndex("MoveWindow 0,0 640x480");
     int timer = scripted::eventIndex("SetTimer 50");
     EXPECT_TRUE(cursor >= 0 && cursor < mode && mode < font && font < move && move < timer);
-    EXPECT_EQ(gScene.frameCounter, 0);
+    EXPECT_EQ(scene->frameCounter, 0);
+    EXPECT_NE(scene->frameTimer, 0u);
 }
 
 TEST_F(SceneSetup, TeardownReleasesEverythingInOrder) {
-    ASSERT_EQ(setupScene(0x100, 1), 1);
+    ASSERT_EQ(setUp(), 1);
     scripted::record.events.clear();
-    teardownScene(0x100);
-    for (const Surface& s : gScene.surfaces) EXPECT_EQ(s.image, nullptr);
+    teardownScene(*scene);
+    for (const Surface* s : surfacesInMakingOrder(*scene)) EXPECT_EQ(s->image, nullptr);
+    EXPECT_EQ(scene->sheetPicture.image, nullptr);
+    EXPECT_EQ(scene->sheetMask.image, nullptr);
+    EXPECT_EQ(scene->sheet, nullptr);
+    EXPECT_EQ(scene->sequencer, nullptr);
     EXPECT_EQ(scripted::record.liveAllocations, 0);
     int font = scripted::eventIndex("DeleteFont");
     int restore = scripted::eventIndex("RestoreDisplayMode");
     int update = scripted::eventIndex("UpdateAllWindows");
     EXPECT_TRUE(font >= 0 && font < restore && restore < update);
     // A frame after teardown does nothing.
-    int64_t frames = gScene.frameCounter;
-    drawFrame(0x100, 1);
-    EXPECT_EQ(gScene.frameCounter, frames);
+    int64_t frames = scene->frameCounter;
+    drawFrame(*scene);
+    EXPECT_EQ(scene->frameCounter, frames);
+}
+
+// The scene runs with the settings it is handed, whatever the store holds
+// and even when the store cannot be opened: that is what lets a caller
+// override them for one run.
+TEST_F(SceneSetup, RunsWithTheSettingsItIsHandedNotTheStoredOnes) {
+    const std::string key = "HKEY_USERS\\.Default\\ScreenSaver\\Snowlark";
+    struct Case {
+        bool storeOpens;
+        SaverSettings handed;
+        int32_t picture;
+        bool music;
+    } cases[] = {{true, {1, 0, 1}, 0, true}, {false, {0, 1, 0}, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.storeOpens);
+        restart();
+        scripted::shellRecord.registry[key]["setupdata"] = scripted::RegistryValue{REG_BINARY, {0, 0, 1, 0, 0, 0}};
+        if (!c.storeOpens) scripted::shellScript.unopenableKeys.push_back(key);
+        ASSERT_EQ(setupScene(*scene, c.handed, 0x100, 1), 1);
+        EXPECT_EQ(scene->settings.showCharacters, c.handed.showCharacters);
+        EXPECT_EQ(scene->background.currentBackground, c.picture);
+        EXPECT_EQ(scene->sequencer != nullptr, c.music);
+        EXPECT_EQ(scripted::shellRecord.liveKeys, 0);
+    }
 }
 
 TEST_F(SceneSetup, FrameWithoutBackBufferDoesNothing) {
-    drawFrame(0x100, 1);
-    EXPECT_EQ(gScene.frameCounter, 0);
+    drawFrame(*scene);
+    EXPECT_EQ(scene->frameCounter, 0);
     EXPECT_EQ(scripted::record.presents, 0);
 }
 
@@ -112,7 +165,7 @@ TEST_F(SceneSetup, SaverRunsFramesAndEndsOnAKey) {
     scripted::script.input.push_back(WindowMessage{0, WM_KEYDOWN, 'A', 0});
     EXPECT_EQ(saverMain(1, "/s"), 0);
     EXPECT_EQ(scripted::record.presents, 5);
-    EXPECT_EQ(gScene.frameCounter, 5);
+    EXPECT_EQ(gSaverScene.frameCounter, 5);
     EXPECT_TRUE(scripted::hasEvent("DestroyWindow"));
     EXPECT_TRUE(scripted::hasEvent("PostQuitMessage 0"));
     EXPECT_EQ(scripted::record.cursorCounter, 0);  // hidden at set-up, shown again at the end
@@ -135,7 +188,7 @@ TEST_F(SceneSetup, StartupFailureShowsTheWindowMessageLast) {
 
 TEST_F(SceneSetup, ClassOrWindowFailureShowsOnlyTheWindowMessage) {
     for (int which : {0, 1}) {
-        resetProcessState();
+        restart();
         if (which == 0) scripted::script.failRegisterClass = 1;
         else scripted::script.failCreateWindow = 1;
         EXPECT_EQ(saverMain(1, "/s"), 0);
@@ -147,25 +200,24 @@ TEST_F(SceneSetup, RunningSaverOrNoSwitchEndsAtOnce) {
     scripted::script.saverAlreadyRunning = 1;
     EXPECT_EQ(saverMain(1, "/s"), 0);
     EXPECT_FALSE(scripted::hasEvent("RegisterClass"));
-    resetProcessState();
+    restart();
     EXPECT_EQ(saverMain(1, "/x"), 0);
     EXPECT_FALSE(scripted::hasEvent("RegisterClass"));
     EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(SceneSetup, TimerTickDuringAFrameDrawsNothing) {
-    ASSERT_EQ(setupScene(0x100, 1), 1);
+    ASSERT_EQ(setupScene(gSaverScene, kDefaultSettings, 0x100, 1), 1);
     gShell.saverMode = Saver;
     saverWindowProc(0x100, WM_TIMER, 0, 0);
-    EXPECT_EQ(gScene.frameCounter, 1);
+    EXPECT_EQ(gSaverScene.frameCounter, 1);
     gShell.timerDepth = 1;  // a frame is under way
     saverWindowProc(0x100, WM_TIMER, 0, 0);
-    EXPECT_EQ(gScene.frameCounter, 1);
+    EXPECT_EQ(gSaverScene.frameCounter, 1);
     EXPECT_EQ(gShell.timerDepth, 1);
     gShell.timerDepth = 0;
     saverWindowProc(0x100, WM_TIMER, 0, 0);
-    EXPECT_EQ(gScene.frameCounter, 2);
-    teardownScene(0x100);
+    EXPECT_EQ(gSaverScene.frameCounter, 2);
 }
 
 }  // namespace

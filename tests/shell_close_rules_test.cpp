@@ -50,7 +50,7 @@ TEST_P(CloseRules, InputPostsCloseRequests) {
     gShell.hostWindow = 0x500;
     scripted::script.windowSizes[0x500] = {152, 112};
     ASSERT_EQ(createSaverWindow(c.mode == Preview), 0);
-    gScene.frameCounter = c.frames;
+    gSaverScene.frameCounter = c.frames;
     for (const Input& in : c.input) saverWindowProc(gShell.saverWindow, in.message, 0, makePointParam(in.x, in.y));
     EXPECT_EQ(countCloses(), c.closesPosted);
 }
@@ -100,7 +100,7 @@ TEST_F(CloseRequest, DroppedWhileTheApplicationIsInactive) {
     saverWindowProc(gShell.saverWindow, WM_CLOSE, 0, 0);
     EXPECT_FALSE(scripted::hasEvent("DestroyWindow"));
     EXPECT_FALSE(scripted::hasEvent("ShowCursor"));
-    EXPECT_NE(gScene.surfaces[BackBuffer].image, nullptr);
+    EXPECT_NE(gSaverScene.backBuffer.image, nullptr);
 }
 
 TEST_F(CloseRequest, GrantedWithoutPasswordDestroysTheWindow) {
@@ -111,7 +111,7 @@ TEST_F(CloseRequest, GrantedWithoutPasswordDestroysTheWindow) {
     int hidden = scripted::eventIndex("ShowCursor 0");
     int destroyed = scripted::eventIndex("DestroyWindow");
     EXPECT_TRUE(shown >= 0 && shown < hidden && hidden < destroyed);
-    EXPECT_EQ(gScene.surfaces[BackBuffer].image, nullptr);  // the scene was torn down
+    EXPECT_EQ(gSaverScene.backBuffer.image, nullptr);  // the scene was torn down
     EXPECT_TRUE(scripted::hasEvent("PostQuitMessage 0"));
     EXPECT_EQ(scripted::record.cursorCounter, 0);
 }
@@ -122,7 +122,7 @@ TEST_F(CloseRequest, RefusedClosePutsThePointerBackAndStartsTheCountAfresh) {
     scripted::shellScript.components["PASSWORD.CPL"] = {"VerifyScreenSavePwd"};
     scripted::shellScript.verifyAnswer = 0;  // a wrong password
     saverWindowProc(gShell.saverWindow, WM_ACTIVATEAPP, 1, 0);
-    gScene.frameCounter = 20;
+    gSaverScene.frameCounter = 20;
     for (int i = 0; i < 7; ++i) saverWindowProc(gShell.saverWindow, WM_MOUSEMOVE, 0, makePointParam(150, 250));
     EXPECT_EQ(countCloses(), 1);
     int cursorBefore = scripted::record.cursorCounter;

@@ -10,11 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 const std::string kDesktopKey = "HKEY_CURRENT_USER\\Control Panel\\desktop";
 const WindowHandle kSaverWindow = 0x777;
+const char kHash[] = "$y$j9T$F5Jx5fExrKuPp53xLKQ..1$X3DX6M94c7o.9agCG9G317fhZg9SqC.5i5rd.RhAtQ7";
 
 enum Switch { NoValue, Value };
 enum Component { NoComponent, NoFunction, Answers };
@@ -32,6 +35,7 @@ struct CheckCase {
     const char* logLine;  // nullptr: nothing logged
     int messageBox;       // "パスワードを確認できません" / "設定値取得エラー"
     int verifyCalls;
+    const char* hash = nullptr;  // the stored password hash; nullptr: none
 };
 
 class CheckPassword : public testing::TestWithParam<CheckCase> {};
@@ -45,6 +49,9 @@ TEST_P(CheckPassword, FollowsTheFailureRules) {
     if (!c.keyOpens) scripted::shellScript.unopenableKeys.push_back(kDesktopKey);
     if (c.stored == Value)
         scripted::shellRecord.registry[kDesktopKey]["ScreenSaveUsePassword"] = scripted::RegistryValue{c.type, c.value};
+    if (c.hash)
+        scripted::shellRecord.registry[kDesktopKey]["ScreenSavePasswordHash"] =
+            scripted::RegistryValue{REG_SZ, Bytes(c.hash, c.hash + strlen(c.hash))};
     if (c.component == NoFunction) scripted::shellScript.components["PASSWORD.CPL"] = {};
     if (c.component == Answers) scripted::shellScript.components["PASSWORD.CPL"] = {"VerifyScreenSavePwd"};
     scripted::shellScript.verifyAnswer = c.answer;
@@ -91,7 +98,20 @@ INSTANTIATE_TEST_SUITE_P(
         // Any non-zero byte switches it on, also in a value shorter than 4 bytes.
         CheckCase{"high_byte_only", 0, 1, Value, REG_DWORD, {0, 0, 0, 0x80}, Answers, 0, 1, nullptr, 0, 1},
         CheckCase{"one_character_string", 0, 1, Value, REG_SZ, {'1'}, Answers, 0, 1, nullptr, 0, 1},
-        CheckCase{"empty_value_is_off", 0, 1, Value, REG_SZ, {}, Answers, 0, 0, nullptr, 0, 0}),
+        CheckCase{"empty_value_is_off", 0, 1, Value, REG_SZ, {}, Answers, 0, 0, nullptr, 0, 0},
+        // A switch that cannot be read while a hash is stored: the password is
+        // asked for, and only the right one closes.
+        CheckCase{"value_missing_hash_stored", 0, 1, NoValue, REG_DWORD, {}, Answers, 0, 1, LOG_REGQUERYVALUE_FAILED, 0,
+                  1, kHash},
+        CheckCase{"value_missing_hash_stored_right", 0, 1, NoValue, REG_DWORD, {}, Answers, 1, 0,
+                  LOG_REGQUERYVALUE_FAILED, 0, 1, kHash},
+        CheckCase{"value_longer_than_4_hash_stored", 0, 1, Value, REG_DWORD, {1, 0, 0, 0, 0}, Answers, 0, 1,
+                  LOG_REGQUERYVALUE_FAILED, 0, 1, kHash},
+        // A cleared password leaves an empty hash: nothing to ask for.
+        CheckCase{"value_missing_hash_cleared", 0, 1, NoValue, REG_DWORD, {}, Answers, 1, 0, LOG_REGQUERYVALUE_FAILED, 0,
+                  0, ""},
+        // A switch that reads as off is off, whatever else is stored.
+        CheckCase{"switch_off_hash_stored", 0, 1, Value, REG_DWORD, {0, 0, 0, 0}, Answers, 1, 0, nullptr, 0, 0, kHash}),
     [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 // The saver with a password: close requests that arrive while the prompt is

@@ -94,6 +94,32 @@ TEST(PasswordStore, StoreFailures) {
     EXPECT_EQ(screenSaverPasswordSet(), 0);
 }
 
+// The hashing takes at most 511 bytes: a longer new password is refused as
+// too long, not as a store failure, and the stored password stays.
+TEST(PasswordStore, LengthLimit) {
+    struct Case {
+        size_t bytes;
+        int result;
+    };
+    const Case cases[] = {{1, PasswordChanged}, {511, PasswordChanged}, {512, PasswordTooLong}, {513, PasswordTooLong},
+                          {4096, PasswordTooLong}};
+    for (const Case& c : cases) {
+        scripted::reset();
+        ASSERT_EQ(changeScreenSaverPasswordHash("", "before"), PasswordChanged);
+        std::string password(c.bytes, 'k');
+        EXPECT_EQ(changeScreenSaverPasswordHash("before", password.c_str()), c.result) << c.bytes;
+        EXPECT_EQ(verifyScreenSaverPassword(password.c_str()), c.result == PasswordChanged ? 1 : 0) << c.bytes;
+        EXPECT_EQ(verifyScreenSaverPassword("before"), c.result == PasswordChanged ? 0 : 1) << c.bytes;
+    }
+    // Japanese text counts by its UTF-8 bytes: 170 characters fit, 171 do not.
+    std::string fits, tooLong;
+    for (int i = 0; i < 170; ++i) fits += "雪";
+    tooLong = fits + "雪";
+    scripted::reset();
+    EXPECT_EQ(changeScreenSaverPasswordHash("", fits.c_str()), PasswordChanged);
+    EXPECT_EQ(changeScreenSaverPasswordHash(fits.c_str(), tooLong.c_str()), PasswordTooLong);
+}
+
 // A hash value that is not a hash (edited by hand, cut short) never verifies.
 TEST(PasswordStore, DamagedHashNeverVerifies) {
     const std::vector<std::string> damaged = {"*", "$y$", "plain", std::string("$y$j9T$\0abc", 11)};

@@ -4,7 +4,7 @@
 #include "platform/registry.h"
 #include "platform/scripted/scripted_platform.h"
 #include "shell/error_log.h"
-#include "shell/saver_settings.h"
+#include "shell/saved_settings.h"
 #include "shell/settings_dialog.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
@@ -21,6 +21,9 @@ using Bytes = std::vector<uint8_t>;
 const std::string kKey = "HKEY_USERS\\.Default\\ScreenSaver\\Snowlark";
 const std::vector<std::string> kListTexts = {"\x89\x77\x82\x50", "\x89\x77\x82\x51",
                                              "\x8e\xa9\x93\xae\x90\xd8\x91\xd6"};  // 駅１ 駅２ 自動切替
+
+const std::string kCannotStore = "\x90\xdd\x92\xe8\x82\xf0\x95\xdb\x91\xb6\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1";  // 設定を保存できません
+const std::string kStoreErrorCaption = "\x90\xdd\x92\xe8\x92\x6c\x95\xdb\x91\xb6\x83\x47\x83\x89\x81\x5b";  // 設定値保存エラー
 
 const DialogAction kOk = {scripted::DialogCommand, IDOK, 0};
 const DialogAction kCancel = {scripted::DialogCommand, IDCANCEL, 0};
@@ -48,7 +51,7 @@ int findEmbeddedResourceForTest(const uint8_t** data, uint32_t* size) {
 int runConfigure(const DialogCase& c) {
     scripted::reset();
     gShell = ShellState{};
-    gSettings = SaverSettings{1, 2, 1};
+    gSettings = kDefaultSettings;
     gErrorLogNumber = 0;
     if (c.stored) scripted::shellRecord.registry[kKey]["setupdata"] = scripted::RegistryValue{REG_BINARY, c.before};
     for (const DialogAction& a : c.actions) scripted::shellScript.dialogActions.push_back(a);
@@ -126,6 +129,35 @@ INSTANTIATE_TEST_SUITE_P(
                    {check(kMusicCheck, 1), kCloseBox},
                    1,
                    {0, 0, 0, 0, 0, 0}},
+        // A background the list does not offer shows as alternation, as the
+        // scene runs it, and OK stores that instead of an empty selection.
+        DialogCase{"background_above_list_shown_as_alternation",
+                   1,
+                   {1, 0, 3, 0, 1, 0},
+                   2,
+                   1,
+                   1,
+                   {kOk},
+                   1,
+                   {1, 0, 2, 0, 1, 0}},
+        DialogCase{"negative_background_shown_as_alternation",
+                   1,
+                   {0, 0, 0xFF, 0xFF, 0, 0},
+                   2,
+                   0,
+                   0,
+                   {kOk},
+                   1,
+                   {0, 0, 2, 0, 0, 0}},
+        DialogCase{"large_background_shown_as_alternation",
+                   1,
+                   {1, 0, 0x00, 0x80, 1, 0},
+                   2,
+                   1,
+                   1,
+                   {select(0), kOk},
+                   1,
+                   {1, 0, 0, 0, 1, 0}},
         DialogCase{"longer_value_shows_defaults", 1, {0, 0, 0, 0, 0, 0, 0}, 2, 1, 1, {kCancel}, 1, {0, 0, 0, 0, 0, 0, 0}},
         // Another command id (none in this dialog, but the procedure must not act on it).
         DialogCase{"unknown_command_ignored",
@@ -158,7 +190,30 @@ TEST(SettingsDialogStore, UnopenableKeyGivesEmptyDialogAndTwoLogLines) {
               "\x83\x8c\x83\x57\x83\x58\x83\x67\x83\x8a\x82\xd6\x93\x6f\x98\x5e\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1"
               "(SetRegData)\n");
     EXPECT_EQ(scripted::shellRecord.registry.count(kKey), 0u);
-    EXPECT_TRUE(scripted::record.messageBoxes.empty());
+    ASSERT_EQ(scripted::record.messageBoxes.size(), 1u);  // the lost change is not passed over in silence
+    EXPECT_EQ(scripted::record.messageBoxes[0].text, kCannotStore);
+}
+
+// A store that fails after the key opened (a full disk, a read-only folder):
+// the user is told, the line is logged and the old value stays.
+TEST(SettingsDialogStore, FailedStoreIsShownAndLogged) {
+    scripted::reset();
+    gErrorLogNumber = 0;
+    const Bytes before = {0, 0, 1, 0, 0, 0};
+    scripted::shellRecord.registry[kKey]["setupdata"] = scripted::RegistryValue{REG_BINARY, before};
+    scripted::shellScript.failValueWrites = 1;
+    scripted::shellScript.dialogActions = {check(kMusicCheck, 1), kOk};
+    ASSERT_EQ(saverMain(1, "/c"), 0);
+    EXPECT_EQ(scripted::shellRecord.dialog.ended, 1);
+    EXPECT_EQ(scripted::shellRecord.registry[kKey]["setupdata"].bytes, before);
+    ASSERT_EQ(scripted::record.messageBoxes.size(), 1u);
+    EXPECT_EQ(scripted::record.messageBoxes[0].text, kCannotStore);
+    EXPECT_EQ(scripted::record.messageBoxes[0].caption, kStoreErrorCaption);
+    const std::map<std::string, std::string> logs = {
+        {"ERRORLOG/ELOG0000.LOG",
+         "\x83\x8c\x83\x57\x83\x58\x83\x67\x83\x8a\x82\xd6\x93\x6f\x98\x5e\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1"
+         "(SetRegData)\n"}};
+    EXPECT_EQ(scripted::shellRecord.logFiles, logs);
 }
 
 TEST(SettingsDialogStore, EmptyCommandLineOpensTheDialog) {

@@ -89,13 +89,16 @@ TEST(SetRegData, UnopenableKeyLogsAndStoresNothing) {
               "(SetRegData)\n");
 }
 
-TEST(SetRegData, FailedStoreIsNotReported) {
+TEST(SetRegData, FailedStoreIsReportedAndLogged) {
     resetAll();
     scripted::shellScript.failValueWrites = 1;
     SaverSettings settings = {1, 2, 1};
-    EXPECT_EQ(SetRegData(&settings, "setupdata"), 1);
+    EXPECT_EQ(SetRegData(&settings, "setupdata"), 0);
     EXPECT_EQ(scripted::shellRecord.registry[kKey].count("setupdata"), 0u);
-    EXPECT_TRUE(scripted::shellRecord.logFiles.empty());
+    ASSERT_EQ(scripted::shellRecord.logFiles.size(), 1u);
+    EXPECT_EQ(scripted::shellRecord.logFiles["ERRORLOG/ELOG0000.LOG"],
+              "\x83\x8c\x83\x57\x83\x58\x83\x67\x83\x8a\x82\xd6\x93\x6f\x98\x5e\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1"
+              "(SetRegData)\n");
 }
 
 // The saver reads the stored settings at set-up; a store that cannot be
@@ -108,6 +111,12 @@ TEST(SaverStart, ReadsStoredSettings) {
     EXPECT_EQ(gSettings.showCharacters, 0);
     EXPECT_EQ(gSettings.backgroundChoice, 1);
     EXPECT_EQ(gSettings.playMusic, 0);
+    // ... and hands them to the scene.
+    EXPECT_EQ(gSaverScene.settings.showCharacters, 0);
+    EXPECT_EQ(gSaverScene.settings.backgroundChoice, 1);
+    EXPECT_EQ(gSaverScene.settings.playMusic, 0);
+    EXPECT_EQ(gSaverScene.sequencer, nullptr);
+    EXPECT_EQ(gSaverScene.background.currentBackground, 1);
     EXPECT_TRUE(scripted::hasEvent("SetTimer 50"));
     resetProcessState();
 }

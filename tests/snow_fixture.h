@@ -1,48 +1,68 @@
-// A scene with the surfaces the snow draws on, made through the scripted
-// platform, with the flake pool and the wind field cleared.
+// The surfaces the snow draws on, made through the scripted platform, with an
+// empty flake pool and a calm wind field.
 #pragma once
 #include "platform/scripted/scripted_platform.h"
 #include "render/pixel_format.h"
 #include "render/surface.h"
-#include "scene/scene_state.h"
+#include "snow/flake_drawing.h"
 #include "snow/flake_sprites.h"
 #include "snow/flakes.h"
 #include "snow/wind_field.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <memory>
 
 // Pixel at column x of picture row `row` counted from the top.
-inline uint16_t& scenePixel(int id, int x, int row) {
-    const BitmapInfoHeader* h = gScene.surfaces[id].image->header;
-    return ((uint16_t*)gScene.surfaces[id].image->bits)[(h->biHeight - 1 - row) * h->biWidth + x];
+inline uint16_t& surfacePixel(Surface& s, int x, int row) {
+    const BitmapInfoHeader* h = s.image->header;
+    return ((uint16_t*)s.image->bits)[(h->biHeight - 1 - row) * h->biWidth + x];
 }
+
+// What the snow works on: the screen, the ground strip, the sprites, the
+// flakes and the wind.
+struct SnowWorld {
+    Surface back;
+    Surface strip;
+    FlakeSprites sprites;
+    FlakePool flakes;
+    WindField wind;
+    PixelFormat format;
+};
 
 class SnowScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Release the previous test's surfaces while their handles still exist.
-        for (Surface& s : gScene.surfaces) destroySurface(&s);
+        // Release the previous set's surfaces while their handles still exist.
+        if (world) release();
         scripted::reset();
-        std::memset(gFlakes, 0, sizeof gFlakes);
-        std::memset(&gWindField, 0, sizeof gWindField);
-        ASSERT_EQ(createSurface(&gScene.surfaces[BackBuffer], 16, 640, 480), 1);
-        probePixelFormat(gScene.surfaces[BackBuffer].dc, gScene.surfaces[BackBuffer].image, 16);
-        ASSERT_EQ(createSurface(&gScene.surfaces[GroundStrip], 16, 640, 30), 1);
-        for (int id = FlakeSpriteFirst; id <= FlakeSpriteLast; ++id)
-            ASSERT_EQ(createSurface(&gScene.surfaces[id], 16, 28, 28), 1);
-        buildFlakeSprites();
+        world = std::make_unique<SnowWorld>();  // zeroed: no flakes, no wind
+        ASSERT_EQ(createSurface(&world->back, 16, 640, 480), 1);
+        probePixelFormat(world->back.dc, world->back.image, 16, &world->format);
+        ASSERT_EQ(createSurface(&world->strip, 16, 640, 30), 1);
+        for (Surface& glow : world->sprites.glow) ASSERT_EQ(createSurface(&glow, 16, 28, 28), 1);
+        buildFlakeSprites(world->sprites, world->format);
     }
 
-    void TearDown() override {
-        for (Surface& s : gScene.surfaces) destroySurface(&s);
+    void TearDown() override { release(); }
+
+    void release() {
+        destroySurface(&world->back);
+        destroySurface(&world->strip);
+        for (Surface& glow : world->sprites.glow) destroySurface(&glow);
     }
 
-    static uint16_t& pixel(int id, int x, int row) { return scenePixel(id, x, row); }
+    Surface& back() { return world->back; }
+    Surface& strip() { return world->strip; }
+    Surface& glow(int i) { return world->sprites.glow[i]; }
+    Snowflake& flake(int slot) { return world->flakes.slots[slot]; }
+    void drawFlakes(int32_t showCharacters) {
+        ::drawFlakes(world->back, world->strip, world->flakes, world->sprites, world->format, showCharacters);
+    }
 
-    static int countNonBlack(int id) {
-        Surface& s = gScene.surfaces[id];
+    static uint16_t& pixel(Surface& s, int x, int row) { return surfacePixel(s, x, row); }
+
+    static int countNonBlack(const Surface& s) {
         int n = 0;
         for (int i = 0; i < surfaceWidth(s) * surfaceHeight(s); ++i) n += surfaceBits(s)[i] != 0;
         return n;
@@ -57,6 +77,8 @@ protected:
         f.ay = FlakeGravity;
         return f;
     }
+
+    std::unique_ptr<SnowWorld> world;
 };
 
 inline uint16_t channel555(uint16_t p, int shift) { return (p >> shift) & 31; }

@@ -15,44 +15,47 @@ class SnowFrame : public testing::Test {
 protected:
     void SetUp() override {
         resetProcessState();
-        std::memset(gFlakes, 0, sizeof gFlakes);
-        std::memset(&gWindField, 0, sizeof gWindField);
         scripted::script.timeSeconds = 777;
-        ASSERT_EQ(setupScene(0x100, 1), 1);
+        ASSERT_EQ(setupScene(*scene, kDefaultSettings, 0x100, 1), 1);
     }
-    void TearDown() override { resetProcessState(); }
-};
+    void TearDown() override {
+        teardownScene(*scene);
+        resetProcessState();
+    }
 
-int liveFlakes() {
-    int n = 0;
-    for (const Snowflake& f : gFlakes) n += f.active != 0;
-    return n;
-}
+    int liveFlakes() {
+        int n = 0;
+        for (const Snowflake& f : scene->flakes.slots) n += f.active != 0;
+        return n;
+    }
+
+    std::unique_ptr<Scene> scene = std::make_unique<Scene>();
+};
 
 }  // namespace
 
 TEST_F(SnowFrame, SetupSeedsFromTheClockAndBuildsTheSprites) {
-    EXPECT_EQ(scenePixel(FlakeSpriteFirst, 14, 13), 0x7FFF);
-    EXPECT_EQ(scenePixel(FlakeSpriteFirst + 16, 14, 13), 0x3DEF);  // 15 in every channel
+    EXPECT_EQ(surfacePixel(scene->flakeSprites.glow[0], 14, 13), 0x7FFF);
+    EXPECT_EQ(surfacePixel(scene->flakeSprites.glow[16], 14, 13), 0x3DEF);  // 15 in every channel
     const int32_t drawn = nextRandom();
     seedRandom(777);
     EXPECT_EQ(drawn, nextRandom());
 }
 
 TEST_F(SnowFrame, FirstFrameSpawnsThenEveryOtherAndMovesTheNewFlakeOnce) {
-    drawFrame(0x100, 1);
+    drawFrame(*scene);
     ASSERT_EQ(liveFlakes(), 1);
     seedRandom(777);  // the three draws of the first spawn
     const int32_t r1 = nextRandom(), r2 = nextRandom(), r3 = nextRandom();
-    const Snowflake& f = gFlakes[0];
+    const Snowflake& f = scene->flakes.slots[0];
     EXPECT_EQ(f.z, r2 % 256 + 16);
     EXPECT_EQ(f.x, (r1 % 960 - 480) * 1024);                    // no sideways wind above the grid
     EXPECT_EQ(f.vy, dragVelocity(r3 % 512 + 256) + FlakeGravity);  // moved once in its first frame
     EXPECT_EQ(f.y, -720 * 1024 + f.vy);
 
-    drawFrame(0x100, 1);
+    drawFrame(*scene);
     EXPECT_EQ(liveFlakes(), 1);
-    drawFrame(0x100, 1);
+    drawFrame(*scene);
     EXPECT_EQ(liveFlakes(), 2);
 }
 
@@ -62,15 +65,15 @@ TEST_F(SnowFrame, GroundStripIsShownOnlyWithCharacters) {
         bool shown;
     } cases[] = {{1, true}, {0, false}};
     for (const Case& c : cases) {
-        gSettings.showCharacters = c.showCharacters;
-        scenePixel(GroundStrip, 320, 29) = 0x7FFF;
-        drawFrame(0x100, 1);
+        scene->settings.showCharacters = c.showCharacters;
+        surfacePixel(scene->groundStrip, 320, 29) = 0x7FFF;
+        drawFrame(*scene);
         ASSERT_EQ(scripted::record.lastFrame.size(), 640u * 480u);
         const uint16_t shown = scripted::record.lastFrame[320];  // bottom-up: screen row 479
-        ASSERT_NE(scenePixel(Composite, 320, 479), 0x7FFF);
+        ASSERT_NE(surfacePixel(scene->composite, 320, 479), 0x7FFF);
         if (c.shown)
             EXPECT_EQ(shown, 0x7FFF);
         else
-            EXPECT_EQ(shown, scenePixel(Composite, 320, 479));
+            EXPECT_EQ(shown, surfacePixel(scene->composite, 320, 479));
     }
 }

@@ -19,7 +19,7 @@ TEST(SnowGlow, IntensityTable) {
 }
 
 TEST_F(SnowScene, FullGlowCentreRowAndColumnInMemory) {
-    const Surface& s = gScene.surfaces[FlakeSpriteFirst];
+    const Surface& s = glow(0);
     const uint16_t* bits = surfaceBits(s);
     for (int k = 0; k < 28; ++k) {
         EXPECT_EQ(bits[14 * 28 + k], grey555(kCentreRow[k])) << "column " << k;
@@ -35,29 +35,29 @@ TEST_F(SnowScene, FullGlowOrientationTopDown) {
     int bestX = -1, bestRow = -1, best = -1;
     for (int row = 0; row < 28; ++row)
         for (int x = 0; x < 28; ++x) {
-            const int v = pixel(FlakeSpriteFirst, x, row) & 31;
+            const int v = pixel(glow(0), x, row) & 31;
             if (v > best) best = v, bestX = x, bestRow = row;
         }
     EXPECT_EQ(bestX, 14);
     EXPECT_EQ(bestRow, 13);
-    EXPECT_EQ(pixel(FlakeSpriteFirst, 14, 0), grey555(20));   // top row, middle
-    EXPECT_EQ(pixel(FlakeSpriteFirst, 14, 27), grey555(17));  // bottom row, middle
+    EXPECT_EQ(pixel(glow(0), 14, 0), grey555(20));   // top row, middle
+    EXPECT_EQ(pixel(glow(0), 14, 27), grey555(17));  // bottom row, middle
 }
 
 TEST_F(SnowScene, GradedSpritesScaleEveryChannel) {
-    const uint16_t* full = surfaceBits(gScene.surfaces[FlakeSpriteFirst]);
+    const uint16_t* full = surfaceBits(glow(0));
     struct Case {
         int sprite, factor;
     } cases[] = {{1, 122}, {2, 119}, {16, 64}, {18, 55}, {31, 3}, {32, 0}};
     for (const Case& c : cases) {
-        const uint16_t* bits = surfaceBits(gScene.surfaces[FlakeSpriteFirst + c.sprite]);
+        const uint16_t* bits = surfaceBits(glow(c.sprite));
         for (int i = 0; i < 28 * 28; ++i)
             for (int shift : {0, 5, 10})
                 ASSERT_EQ(channel555(bits[i], shift), channel555(full[i], shift) * c.factor / 128)
                     << "sprite " << c.sprite << " pixel " << i;
     }
-    EXPECT_EQ(channel555(surfaceBits(gScene.surfaces[FlakeSpriteFirst + 2])[14 * 28 + 14], 0), 28);
-    EXPECT_EQ(countNonBlack(FlakeSpriteLast), 0);
+    EXPECT_EQ(channel555(surfaceBits(glow(2))[14 * 28 + 14], 0), 28);
+    EXPECT_EQ(countNonBlack(glow(FlakeSpriteCount - 1)), 0);
 }
 
 TEST(SnowGlow, SpritePercentages) {

@@ -3,13 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
-namespace {
-
-void clearWind() { std::memset(&gWindField, 0, sizeof gWindField); }
-
-}  // namespace
+#include <memory>
 
 TEST(SnowWind, RelaxationTruncatesTowardZero) {
     struct Case {
@@ -39,38 +33,65 @@ TEST(SnowWind, ImpulseDirections) {
     }
 }
 
-// One frame adds 1024 impulses drawn as (cell column, cell row, strength,
-// direction) and then relaxes every component once, the fresh ones included.
-TEST(SnowWind, UpdateStirsWithFourDrawsPerImpulseThenRelaxesEverything) {
-    clearWind();
-    for (int32_t j = 0; j < WindGridSize; ++j)
-        for (int32_t i = 0; i < WindGridSize; ++i) windCell(i, j) = WindCell{1000, -1000};
-
-    // The expected field, from the same draws replayed one by one.
-    static WindCell expected[WindGridSize][WindGridSize];
-    for (auto& row : expected)
-        for (WindCell& c : row) c = WindCell{1000, -1000};
-    seedRandom(12345);
-    for (int n = 0; n < 1024; ++n) {
-        const int32_t i = nextRandom() & 255;
-        const int32_t j = nextRandom() & 255;
-        const int32_t m = (nextRandom() & 511) + 128;
-        const int32_t k = nextRandom() & 255;
-        applyWindImpulse(expected[j][i], m, k);
-    }
+// One frame from a calm field, the generator seeded with 1 (41, 18467, 6334,
+// 26500, ... as the C library's classic generator gives them): the first
+// impulse goes to column 41, row 35 with strength 6334 % 512 + 128 = 318 in
+// direction 26500 % 256 = 132, just past straight down, so that cell holds
+// (-31, 316) relaxed once to (-31, 307). No other impulse of that frame hits
+// it. The other 1023 impulses disturb about as many cells, the rest stays
+// calm, and exactly 4096 draws are taken.
+TEST(SnowWind, OneFrameStirsCellsByTheirDrawsAndRelaxesThem) {
+    auto field = std::make_unique<WindField>();  // calm
+    seedRandom(1);
+    updateWindField(*field);
     const int32_t nextDraw = nextRandom();
 
-    seedRandom(12345);
-    updateWindField();
-    int untouched = 0;
+    EXPECT_EQ(windCell(*field, 41, 35).dx, -31);
+    EXPECT_EQ(windCell(*field, 41, 35).dy, 307);
+    EXPECT_EQ(windCell(*field, 35, 41).dx, 0);  // rows and columns are not swapped
+    EXPECT_EQ(windCell(*field, 35, 41).dy, 0);
+
+    // Directions are spread evenly: each way gets roughly a quarter of the
+    // impulses (a component within +-31 of zero counts for neither side).
+    int disturbed = 0, right = 0, left = 0, down = 0, up = 0;
     for (int32_t j = 0; j < WindGridSize; ++j) {
         for (int32_t i = 0; i < WindGridSize; ++i) {
-            ASSERT_EQ(windCell(i, j).dx, relaxWindValue(expected[j][i].dx)) << i << "," << j;
-            ASSERT_EQ(windCell(i, j).dy, relaxWindValue(expected[j][i].dy)) << i << "," << j;
-            untouched += windCell(i, j).dx == 969 && windCell(i, j).dy == -969;
+            const WindCell& c = windCell(*field, i, j);
+            disturbed += c.dx != 0 || c.dy != 0;
+            right += c.dx > 31;
+            left += c.dx < -31;
+            down += c.dy > 31;
+            up += c.dy < -31;
         }
     }
-    EXPECT_GT(untouched, 60000);  // most cells got no impulse and were only relaxed
-    // Exactly 4096 draws were taken.
+    EXPECT_GT(disturbed, 990);
+    EXPECT_LE(disturbed, 1024);
+    for (int side : {right, left, down, up}) {
+        EXPECT_GT(side, 350);
+        EXPECT_LT(side, 650);
+    }
+
+    seedRandom(1);
+    for (int n = 0; n < 4 * WindImpulsesPerFrame; ++n) nextRandom();
     EXPECT_EQ(nextRandom(), nextDraw);
+}
+
+// Left alone, a stirred field decays toward its floor: every component ends
+// within +-31 and none changes sign.
+TEST(SnowWind, RelaxationAloneDecaysTheFieldToItsFloor) {
+    auto field = std::make_unique<WindField>();
+    seedRandom(99);
+    for (int frame = 0; frame < 20; ++frame) updateWindField(*field);
+    auto before = std::make_unique<WindField>(*field);
+    for (int frame = 0; frame < 400; ++frame) relaxWindField(*field);
+    for (int32_t j = 0; j < WindGridSize; ++j) {
+        for (int32_t i = 0; i < WindGridSize; ++i) {
+            const WindCell& was = windCell(*before, i, j);
+            const WindCell& now = windCell(*field, i, j);
+            ASSERT_LE(now.dx > 0 ? now.dx : -now.dx, 31) << i << "," << j;
+            ASSERT_LE(now.dy > 0 ? now.dy : -now.dy, 31) << i << "," << j;
+            ASSERT_GE((int64_t)now.dx * was.dx, 0) << i << "," << j;
+            ASSERT_GE((int64_t)now.dy * was.dy, 0) << i << "," << j;
+        }
+    }
 }

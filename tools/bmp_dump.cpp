@@ -37,9 +37,9 @@ int main(int argc, char** argv) {
         fprintf(stderr, "%s: unusable size %d x %d\n", argv[0], width, height);
         return 2;
     }
-    setPixelFormatMasks(0x7C00, 0x03E0, 0x001F);
+    const PixelFormat fiveFiveFive = pixelFormatFromMasks(0x7C00, 0x03E0, 0x001F);
     std::vector<uint16_t> bits((size_t)width * (size_t)height, 0);
-    const int whole = drawBmpFile(file.data(), (uint32_t)file.size(), bits.data(), width, height, 0, 0);
+    const int whole = drawBmpFile(fiveFiveFive, file.data(), (uint32_t)file.size(), bits.data(), width, height, 0, 0);
 
     FILE* out = fopen(argv[2], "wb");
     if (!out) {

@@ -35,17 +35,17 @@ int main(int argc, char** argv) {
     scripted::resetMusicPlatform();
     scripted::setMidiTickReader(tickOf);
     scripted::setMidiForward(printCall, nullptr);
-    MidiSequencer* seq = createSequencer();
-    if (!seq || !load(seq, image.data(), (uint32_t)image.size()) || !play(seq, 1)) {
+    MidiSequencer* seq = seqCreate();
+    if (!seq || !seqLoad(seq, image.data(), (uint32_t)image.size()) || !seqPlay(seq, 1)) {
         printf("refused\n");
-        if (seq) destroySequencer(seq);
+        if (seq) seqDestroy(seq);
         return 3;
     }
     // Once every track has ended the next callback would start the song again.
     int64_t callbacks = 0;
-    while (!allTracksEnded(seq) && callbacks < kMostCallbacks && scripted::manualTimerStep()) callbacks += 1;
+    while (!seqAllTracksEnded(seq) && callbacks < kMostCallbacks && scripted::manualTimerStep()) callbacks += 1;
     scripted::setMidiForward(nullptr, nullptr);
-    destroySequencer(seq);
+    seqDestroy(seq);
     if (callbacks == kMostCallbacks) fprintf(stderr, "%s: cut off after %lld callbacks\n", argv[0], (long long)callbacks);
     return 0;
 }

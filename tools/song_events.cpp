@@ -3,7 +3,8 @@
 // pass, up to the callback that starts the song over, and prints what the
 // sequencer sent, so that another reader of the file can be compared with it:
 //   start <BYTES>        a message sent by play before the first callback
-//   <file tick> <BYTES>  a message of the song, at its time in file ticks
+//   <file tick> <BYTES>  a message of the song, at its time in file ticks;
+//                        N/1920 where its internal tick is no whole file tick
 //   loop <ms>            virtual time at which the song started over
 // Bytes are upper-case hex, two digits each, separated by spaces.
 // Usage: snowlark_song_events SONG.mid
@@ -50,13 +51,13 @@ int main(int argc, char** argv) {
     scripted::reset();
     scripted::resetMusicPlatform();
     scripted::setMidiTickReader(songTickOf);
-    MidiSequencer* seq = createSequencer();
-    if (!seq || !load(seq, file.data(), (uint32_t)file.size()) || !play(seq, 1)) {
+    MidiSequencer* seq = seqCreate();
+    if (!seq || !seqLoad(seq, file.data(), (uint32_t)file.size()) || !seqPlay(seq, 1)) {
         fprintf(stderr, "%s: the sequencer refused %s\n", argv[0], argv[1]);
-        destroySequencer(seq);
+        seqDestroy(seq);
         return 1;
     }
-    const int32_t tickScale = seq->tickScale;
+    const int64_t division = seq->fileHeader.division;
 
     // The callback that finds every track ended rewinds, which sets the song
     // tick back to 0; the messages recorded before it are one whole pass.
@@ -70,14 +71,14 @@ int main(int argc, char** argv) {
         lastTick = seq->songTick;
     }
     const std::vector<scripted::MidiCall> sent = scripted::sentMessages();
-    destroySequencer(seq);
+    seqDestroy(seq);
     for (const scripted::MidiCall& call : sent) {
         if (call.tick < 0)
             printf("start %s\n", hex(call.bytes).c_str());
-        else if (call.tick % tickScale)
-            printf("%lld/%d %s\n", (long long)call.tick, tickScale, hex(call.bytes).c_str());
+        else if (call.tick * division % kInternalTicksPerQuarter)
+            printf("%lld/%d %s\n", (long long)(call.tick * division), kInternalTicksPerQuarter, hex(call.bytes).c_str());
         else
-            printf("%lld %s\n", (long long)(call.tick / tickScale), hex(call.bytes).c_str());
+            printf("%lld %s\n", (long long)(call.tick * division / kInternalTicksPerQuarter), hex(call.bytes).c_str());
     }
     if (loopMs < 0) {
         fprintf(stderr, "%s: the song did not start over within %lld ms\n", argv[0], (long long)kGiveUpMs);

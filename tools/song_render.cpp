@@ -4,8 +4,8 @@
 // Without --song it plays the song built into the program; without
 // --seconds it renders one pass of the song and two seconds after it.
 #include "music/midi_sequencer.h"
+#include "platform/common/fluid_gm_synth.h"
 #include "platform/common/read_file.h"
-#include "platform/desktop/fluid_gm_synth.h"
 #include "platform/resources.h"
 #include "platform/scripted/scripted_music.h"
 
@@ -113,8 +113,8 @@ int main(int argc, char** argv) {
     scripted::resetMusicPlatform();
     scripted::setMidiTickReader(tickOf);
     scripted::setMidiForward(playOnSynth, synth);
-    MidiSequencer* seq = createSequencer();
-    if (!seq || !load(seq, song, size) || !play(seq, 1)) {
+    MidiSequencer* seq = seqCreate();
+    if (!seq || !seqLoad(seq, song, size) || !seqPlay(seq, 1)) {
         fprintf(stderr, "%s: the song was refused\n", argv[0]);
         return 1;
     }
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     for (int64_t ms = 0; ms < kLongestMs; ++ms) {
         if (lengthMs >= 0 ? ms >= lengthMs : (songEndMs >= 0 && ms >= songEndMs + kTailMs)) break;
         scripted::manualTimerRunUntil(ms + 1);
-        if (songEndMs < 0 && allTracksEnded(seq)) songEndMs = ms;
+        if (songEndMs < 0 && seqAllTracksEnded(seq)) songEndMs = ms;
         uint64_t target = (uint64_t)(ms + 1) * kSampleRate / 1000;
         int frames = (int)(target - written);
         samples.resize((size_t)frames * 2);
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
         written = target;
     }
     scripted::setMidiForward(nullptr, nullptr);
-    destroySequencer(seq);
+    seqDestroy(seq);
     fseek(wav, 0, SEEK_SET);
     writeWavHeader(wav, (uint32_t)(written * 4));
     fclose(wav);

@@ -4,7 +4,7 @@
 // y * cy / 8, rounded), and every control sits at its template position.
 #define GDK_DISABLE_DEPRECATION_WARNINGS  // the focus chain keeps the template's tab order
 #include "platform/common/dialog_template.h"
-#include "platform/desktop/sjis.h"
+#include "platform/common/sjis.h"
 #include "platform/dialog.h"
 #include "platform/resources.h"
 

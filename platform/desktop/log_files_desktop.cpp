@@ -1,7 +1,7 @@
 // Error log files below the current directory. The folder and the file are
-// opened without following symbolic links, and only a regular file is
-// written, so a link or a pipe planted under a log name cannot redirect the
-// write.
+// opened without following symbolic links, and only a regular file with no
+// other name is written, so a link (symbolic or hard) or a pipe planted under
+// a log name cannot redirect the write or cut another file.
 #include "platform/log_files.h"
 
 #include <fcntl.h>
@@ -15,7 +15,7 @@ intptr_t platLogCreate(const char* folder, const char* fileName) {
     close(dir);
     if (fd < 0) return 0;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ftruncate(fd, 0) != 0) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || ftruncate(fd, 0) != 0) {
         close(fd);
         return 0;
     }

@@ -1,7 +1,7 @@
 // Message boxes through GTK 3, with a plain stderr line when no display is
 // available.
+#include "platform/common/sjis.h"
 #include "platform/desktop/above_saver.h"
-#include "platform/desktop/sjis.h"
 #include "platform/windowing.h"
 
 #include <cstdio>

@@ -2,8 +2,9 @@
 // the sound device: on a PulseAudio stream of our own where a server runs,
 // else through FluidSynth's ALSA driver. Opening fails when neither opens,
 // which leaves the music silent on a machine without sound.
+#include "platform/common/fluid_gm_synth.h"
+#include "platform/common/midi_header_checks.h"
 #include "platform/desktop/desktop_midi.h"
-#include "platform/desktop/fluid_gm_synth.h"
 #include "platform/desktop/pulse_synth_stream.h"
 #include "platform/midi_out.h"
 
@@ -98,20 +99,18 @@ uint32_t platMidiOutShortMsg(MidiOutHandle handle, uint32_t message) {
 
 uint32_t platMidiOutPrepareHeader(MidiOutHandle handle, MidiHeader* header) {
     if (!deviceOf(handle)) return MidiErrorBadHandle;
-    header->flags |= MidiHeaderPrepared;
-    return MidiOk;
+    return midiHeaderPrepare(header);
 }
 
 uint32_t platMidiOutUnprepareHeader(MidiOutHandle handle, MidiHeader* header) {
     if (!deviceOf(handle)) return MidiErrorBadHandle;
-    header->flags &= ~MidiHeaderPrepared;
-    return MidiOk;
+    return midiHeaderUnprepare(header);
 }
 
 uint32_t platMidiOutLongMsg(MidiOutHandle handle, MidiHeader* header) {
     FluidDevice* device = deviceOf(handle);
     if (!device) return MidiErrorBadHandle;
-    if (!(header->flags & MidiHeaderPrepared)) return MidiErrorUnprepared;
+    if (uint32_t refused = midiHeaderSendable(header)) return refused;
     // The bytes are copied or acted on before returning, so the buffer is
     // free for the next message at once.
     if (device->stream) {

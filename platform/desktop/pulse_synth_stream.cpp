@@ -1,6 +1,6 @@
 #include "platform/desktop/pulse_synth_stream.h"
 
-#include "platform/desktop/fluid_gm_synth.h"
+#include "platform/common/fluid_gm_synth.h"
 #include "platform/desktop/timed_midi.h"
 
 #include <fluidsynth.h>

@@ -2,6 +2,9 @@
 // $XDG_CONFIG_HOME/snowlark/registry (or ~/.config/...), each value a file
 // "<name>.value" holding the type as 4 little-endian bytes, then the data.
 // Folders are made 0700 and files 0600: the store may hold password hashes.
+// Folders may be reached through symbolic links (dotfile managers link
+// ~/.config), but each must belong to this user and be writable by no one
+// else, so no other user can read the store or swap a folder of it.
 // A value is replaced by writing a temporary file beside it, flushing it and
 // renaming it over the old one, so a reader (or a crash) sees the old value or
 // the new one, never a mixture.
@@ -39,12 +42,15 @@ int safeName(const std::string& part) {
     return !part.empty() && part != "." && part != ".." && part.find('/') == std::string::npos;
 }
 
-int makeFolder(const std::string& path) {
-    if (mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) {
-        struct stat st;
-        return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    }
-    return 0;
+// The folder at `path`, made 0700 when missing. `othersMask` holds the write
+// bits that must be clear: the store's own folders allow no one but the user
+// to write; the configuration folder above them may be group-writable, as a
+// umask of 002 with a group of the user's own makes it.
+int makeFolder(const std::string& path, mode_t othersMask = S_IWGRP | S_IWOTH) {
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return 0;
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+           (st.st_mode & othersMask) == 0;
 }
 
 // Creates every folder of `relative` (parts separated by '\') below `base`.
@@ -70,7 +76,7 @@ int makeParents(const std::string& root) {
     // root is .../snowlark/registry: make it and its two parents as needed.
     size_t registry = root.rfind('/');
     size_t snowlark = root.rfind('/', registry - 1);
-    return makeFolder(root.substr(0, snowlark)) && makeFolder(root.substr(0, registry)) && makeFolder(root);
+    return makeFolder(root.substr(0, snowlark), S_IWOTH) && makeFolder(root.substr(0, registry)) && makeFolder(root);
 }
 
 const std::string* keyFolder(RegKey key) {

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/gdi.h"
 #include "platform/windowing.h"
+#include "render/screen_geometry.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -19,8 +20,8 @@
 
 namespace {
 
-constexpr int kFrameWidth = 640;
-constexpr int kFrameHeight = 480;
+constexpr int kFrameWidth = kScreenWidth;
+constexpr int kFrameHeight = kScreenHeight;
 
 struct DesktopWindow {
     WindowHandle handle;  // the X11 id when known, else the SDL id

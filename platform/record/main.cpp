@@ -6,26 +6,25 @@
 //                   [--out DIR] [--audio FILE.wav] [--video FILE.mp4]
 //                   [--song FILE.mid] [--midi-log FILE]
 //
-// Exit code 0 when everything was written, 2 for bad arguments (nothing is
-// written then), 1 for any other failure.
+// Exit code 0 when everything was written, 2 for bad arguments, 1 for any
+// other failure. Whatever the exit, a run that did not succeed leaves nothing
+// of its own behind and the files that were there before as they were.
 #include "music/midi_sequencer.h"
-#include "music/scene_music.h"
-#include "platform/common/read_file.h"
-#include "platform/desktop/fluid_gm_synth.h"
+#include "platform/common/fluid_gm_synth.h"
 #include "platform/gdi.h"
+#include "platform/record/record_made_files.h"
+#include "platform/record/record_options.h"
 #include "platform/record/record_outputs.h"
 #include "platform/record/record_platform.h"
+#include "platform/record/record_song.h"
 #include "platform/windowing.h"
+#include "render/screen_geometry.h"
 #include "scene/scene.h"
-#include "scene/scene_state.h"
-#include "shell/shell_state.h"
 
 #include <fluidsynth.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -37,124 +36,12 @@ namespace {
 
 constexpr const char* kProgram = "snowlark-record";
 constexpr int kSampleRate = 44100;
-constexpr int kFrameWidth = 640;
-constexpr int kFrameHeight = 480;
+constexpr int kFrameWidth = kScreenWidth;
+constexpr int kFrameHeight = kScreenHeight;
 constexpr WindowHandle kWindow = 1;
-constexpr InstanceHandle kInstance = 1;
-constexpr uint64_t kMostFrames = 100000000;  // over two months of saver time
 constexpr int64_t kFramePeriodMs = 50;
 // A WAV file counts its bytes in 32 bits: 8820 bytes of sound a frame.
 constexpr uint64_t kMostSoundFrames = (0xFFFFFFFFull - 36) / (kFramePeriodMs * kSampleRate / 1000 * 4);
-
-struct Options {
-    uint32_t seed;
-    uint64_t frames = 200;
-    uint8_t settings[6] = {1, 0, 2, 0, 1, 0};  // the store's defaults: 1, 2, 1
-    uint64_t every = 1;
-    const char* outDir = nullptr;
-    const char* audioPath = nullptr;
-    const char* videoPath = nullptr;
-    const char* songPath = nullptr;
-    const char* midiLogPath = nullptr;
-};
-
-int usage(const std::string& problem) {
-    fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
-    fprintf(stderr,
-            "usage: %s [--seed N] [--frames N] [--settings C,B,M] [--every K] [--out DIR]\n"
-            "       [--audio FILE.wav] [--video FILE.mp4] [--song FILE.mid] [--midi-log FILE]\n",
-            kProgram);
-    return 2;
-}
-
-// A whole decimal number from low to high, nothing else in the text.
-int parseNumber(const char* text, int64_t low, int64_t high, int64_t* value) {
-    const char* p = text;
-    int negative = 0;
-    if (*p == '-') {
-        negative = 1;
-        ++p;
-    }
-    if (*p < '0' || *p > '9') return 0;
-    int64_t v = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        v = v * 10 + (*p - '0');
-        if (v > high && !negative) return 0;
-        if (v > 1 - low && negative) return 0;
-    }
-    if (*p) return 0;
-    if (negative) v = -v;
-    if (v < low || v > high) return 0;
-    *value = v;
-    return 1;
-}
-
-// "C,B,M": three signed 16-bit numbers, stored as the 6-byte value holds them.
-int parseSettings(const char* text, uint8_t out[6]) {
-    std::string rest = text;
-    for (int i = 0; i < 3; ++i) {
-        size_t comma = rest.find(',');
-        if ((comma == std::string::npos) != (i == 2)) return 0;
-        std::string field = rest.substr(0, comma);
-        int64_t v;
-        if (!parseNumber(field.c_str(), -32768, 32767, &v)) return 0;
-        out[2 * i] = (uint8_t)((uint16_t)v & 0xFF);
-        out[2 * i + 1] = (uint8_t)((uint16_t)v >> 8);
-        rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
-    }
-    return 1;
-}
-
-int isOption(const char* name) {
-    static const char* const kOptions[] = {"--seed",  "--frames", "--settings", "--every",   "--out",
-                                           "--audio", "--video",  "--song",     "--midi-log"};
-    for (const char* option : kOptions)
-        if (!strcmp(name, option)) return 1;
-    return 0;
-}
-
-int parseOptions(int argc, char** argv, Options* o, int* seedGiven) {
-    *seedGiven = 0;
-    for (int i = 1; i < argc; i += 2) {
-        const char* name = argv[i];
-        if (!isOption(name)) return usage(std::string("unknown argument ") + name);
-        if (i + 1 >= argc) return usage(std::string("missing value after ") + name);
-        const char* value = argv[i + 1];
-        int64_t n;
-        if (!strcmp(name, "--seed")) {
-            if (!parseNumber(value, 0, 4294967295LL, &n)) return usage("--seed takes a number from 0 to 4294967295");
-            o->seed = (uint32_t)n;
-            *seedGiven = 1;
-        } else if (!strcmp(name, "--frames")) {
-            if (!parseNumber(value, 1, (int64_t)kMostFrames, &n)) return usage("--frames takes a number from 1 to 100000000");
-            o->frames = (uint64_t)n;
-        } else if (!strcmp(name, "--every")) {
-            if (!parseNumber(value, 1, 2147483647LL, &n)) return usage("--every takes a number from 1 upwards");
-            o->every = (uint64_t)n;
-        } else if (!strcmp(name, "--settings")) {
-            if (!parseSettings(value, o->settings))
-                return usage("--settings takes three numbers C,B,M from -32768 to 32767, e.g. 1,2,1");
-        } else {  // a file or folder name
-            if (!*value) return usage(std::string(name) + " takes a file name");
-            const char** slot = !strcmp(name, "--out")     ? &o->outDir
-                                : !strcmp(name, "--audio") ? &o->audioPath
-                                : !strcmp(name, "--video") ? &o->videoPath
-                                : !strcmp(name, "--song")  ? &o->songPath
-                                                           : &o->midiLogPath;
-            *slot = value;
-        }
-    }
-    return 0;
-}
-
-// The folder for the frames: an existing one, or one made with its parents.
-int makeFolders(const std::string& path) {
-    struct stat st;
-    if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    size_t slash = path.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !makeFolders(path.substr(0, slash))) return 0;
-    return mkdir(path.c_str(), 0777) == 0 || errno == EEXIST;
-}
 
 int64_t tickOf(uintptr_t user) { return ((const MidiSequencer*)user)->songTick; }
 
@@ -185,169 +72,217 @@ void renderTo(SoundTrack* sound, uint64_t target) {
     }
 }
 
-}  // namespace
+// Says what went wrong; 0, for the run's result.
+int fail(const std::string& message) {
+    fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+    return 0;
+}
 
-int main(int argc, char** argv) {
-    Options options;
-    int seedGiven;
-    if (int bad = parseOptions(argc, argv, &options, &seedGiven)) return bad;
-    if (!seedGiven) options.seed = (uint32_t)time(nullptr);
+// Frame pictures written so far, so that a failed run can take back the ones
+// it made: those it wrote where no file was before.
+struct FramePictures {
+    uint64_t written = 0;             // frames written, from frame 0 in steps of --every
+    std::vector<uint64_t> wereThere;  // indices whose file existed before the run
+    int folderMade = 0;               // the run made the folder: every picture in it is its own
+};
 
-    std::vector<uint8_t> song;
-    if (options.songPath && !readWholeFile(options.songPath, &song))
-        return usage(std::string("cannot read the song ") + options.songPath);
-    if (options.outDir) {
-        struct stat st;
-        if (stat(options.outDir, &st) == 0 && !S_ISDIR(st.st_mode))
-            return usage(std::string(options.outDir) + " is not a folder");
-    }
-    if ((options.audioPath || options.videoPath) && options.frames > kMostSoundFrames)
-        return usage("--audio and --video hold at most " + std::to_string(kMostSoundFrames) + " frames");
-    if (options.videoPath && !record::ffmpegFound()) {
-        fprintf(stderr, "%s: --video needs ffmpeg, which is not installed (Debian: apt-get install ffmpeg)\n", kProgram);
-        return 1;
-    }
+std::string framePath(const char* folder, uint64_t index) {
+    char name[32];
+    snprintf(name, sizeof name, "/frame_%05llu.bmp", (unsigned long long)index);
+    return std::string(folder) + name;
+}
 
-    const int wantSound = options.audioPath || options.videoPath;
+// Everything a run holds. finishRun is the one way out after the options were
+// read: it releases what was taken, and puts the outputs in place or removes
+// what the run made.
+struct Run {
+    record::Options options;
+    record::MadeFiles made;
+    FramePictures frames;
     fluid_settings_t* fluidSettings = nullptr;
     SoundTrack sound;
-    if (wantSound) {
-        fluidSettings = new_fluid_settings();
-        sound.synth = fluidSettings ? newBareSynth(fluidSettings, kSampleRate) : nullptr;
-        if (!sound.synth || !loadGmSoundFont(sound.synth)) {
-            fprintf(stderr, "%s: no General MIDI sound font could be loaded (Debian: apt-get install timgm6mb-soundfont)\n",
-                    kProgram);
-            return 1;
+    FILE* midiLog = nullptr;
+    std::string midiLogTemporary;
+    std::string soundTemporary;     // the WAV: the --audio file, the video's sound, or both
+    std::string picturesTemporary;  // the video's pictures without sound
+    std::string videoTemporary;     // the finished video
+    record::VideoEncoder video = {-1, -1, 0, 0};
+    Scene* scene = nullptr;  // set up while sceneUp
+    int sceneUp = 0;
+    double loopStarted = 0;  // when the first frame began, for the speed shown
+};
+
+int finishRun(Run* run, int ok) {
+    const record::Options& o = run->options;
+    // The log ends with the last callback of the run: the stop at teardown is not part of it.
+    record::setMidiSinks(run->sound.synth, nullptr, nullptr);
+    if (run->midiLog) {
+        const int written = !ferror(run->midiLog);
+        if ((fclose(run->midiLog) != 0 || !written) && ok) ok = fail(std::string("cannot write ") + o.midiLogPath);
+        run->midiLog = nullptr;
+    }
+    if (run->sceneUp) {
+        teardownScene(*run->scene);
+        platKillTimer(kWindow, run->scene->frameTimer);
+        run->sceneUp = 0;
+    }
+    record::setMidiSinks(nullptr, nullptr, nullptr);
+
+    if (run->sound.wav.file && !(record::wavClose(&run->sound.wav) && run->sound.ok) && ok)
+        ok = fail("cannot write the sound track");
+    if (run->video.pid > 0) {
+        const int encoded = record::videoClose(&run->video);
+        if (!encoded && ok) ok = fail("ffmpeg could not encode the frames");
+        if (ok && !record::videoAddSound(run->picturesTemporary.c_str(), run->soundTemporary.c_str(),
+                                         run->videoTemporary.c_str()))
+            ok = fail(std::string("ffmpeg could not add the sound to ") + o.videoPath);
+    }
+
+    // Each output into its place; the first that cannot be put there fails the run.
+    struct Placed {
+        const char* path;
+        const std::string* temporary;
+    } outputs[] = {{o.midiLogPath, &run->midiLogTemporary},
+                   {o.audioPath, &run->soundTemporary},
+                   {o.videoPath, &run->videoTemporary}};
+    for (const Placed& out : outputs)
+        if (ok && out.path && !out.temporary->empty() && !record::putInPlace(&run->made, *out.temporary, out.path))
+            ok = fail(std::string("cannot write ") + out.path);
+
+    if (!ok && o.outDir) {
+        const FramePictures& f = run->frames;
+        for (uint64_t n = 0; n < f.written; ++n) {
+            const uint64_t index = n * o.every;
+            bool wasThere = false;
+            for (uint64_t before : f.wereThere) wasThere = wasThere || before == index;
+            if (f.folderMade || !wasThere) unlink(framePath(o.outDir, index).c_str());
         }
     }
+    // What is left over are temporaries, and on failure the folders made.
+    if (ok) run->made.folders.clear();
+    record::removeMade(&run->made);
 
-    // The files, all opened before the run so that a failure costs no time.
-    signal(SIGPIPE, SIG_IGN);  // a failing ffmpeg shows as a failed write
-    std::string videoOnly, videoSound;
-    if (options.videoPath) {
-        videoOnly = std::string(options.videoPath) + ".pictures.mp4";
-        videoSound = options.audioPath ? std::string(options.audioPath) : std::string(options.videoPath) + ".sound.wav";
-    }
-    auto removeTemporaries = [&]() {
-        if (!videoOnly.empty()) unlink(videoOnly.c_str());
-        if (options.videoPath && !options.audioPath) unlink(videoSound.c_str());
-    };
-    if (options.outDir && !makeFolders(options.outDir)) {
-        fprintf(stderr, "%s: cannot make the folder %s\n", kProgram, options.outDir);
-        return 1;
-    }
-    FILE* midiLog = nullptr;
-    if (options.midiLogPath && !(midiLog = fopen(options.midiLogPath, "we"))) {
-        fprintf(stderr, "%s: cannot write %s\n", kProgram, options.midiLogPath);
-        return 1;
-    }
-    const uint64_t totalSamples = options.frames * sampleAt(kFramePeriodMs);
-    if (wantSound && !record::wavOpen(&sound.wav, videoSound.empty() ? options.audioPath : videoSound.c_str(),
-                                      (uint32_t)totalSamples)) {
-        fprintf(stderr, "%s: cannot write %s\n", kProgram, videoSound.empty() ? options.audioPath : videoSound.c_str());
-        return 1;
-    }
-    record::VideoEncoder video = {-1, -1, 0, 0};
-    if (options.videoPath && !record::videoOpen(&video, videoOnly.c_str(), kFrameWidth, kFrameHeight, 20)) {
-        fprintf(stderr, "%s: cannot start ffmpeg\n", kProgram);
-        record::wavClose(&sound.wav);
-        removeTemporaries();
-        return 1;
-    }
+    if (run->sound.synth) delete_fluid_synth(run->sound.synth);
+    if (run->fluidSettings) delete_fluid_settings(run->fluidSettings);
+    run->sound.synth = nullptr;
+    run->fluidSettings = nullptr;
+    return ok;
+}
 
-    // The saver's own set-up, on a clock that starts at the seed.
-    record::setStartSeconds(options.seed);
+// Everything the run writes, opened before the first frame so that a failure costs no time.
+int openOutputs(Run* run) {
+    const record::Options& o = run->options;
+    if (o.outDir) {
+        struct stat st;
+        run->frames.folderMade = stat(o.outDir, &st) != 0;
+        if (!record::makeFolders(&run->made, o.outDir)) return fail(std::string("cannot make the folder ") + o.outDir);
+    }
+    if (o.midiLogPath) {
+        if (!record::makeTemporaryBeside(&run->made, o.midiLogPath, &run->midiLogTemporary) ||
+            !(run->midiLog = fopen(run->midiLogTemporary.c_str(), "we")))
+            return fail(std::string("cannot write ") + o.midiLogPath);
+    }
+    if (o.audioPath || o.videoPath) {
+        run->fluidSettings = new_fluid_settings();
+        run->sound.synth = run->fluidSettings ? newBareSynth(run->fluidSettings, kSampleRate) : nullptr;
+        if (!run->sound.synth || !loadGmSoundFont(run->sound.synth))
+            return fail("no General MIDI sound font could be loaded (Debian: apt-get install timgm6mb-soundfont)");
+        const char* soundFor = o.audioPath ? o.audioPath : o.videoPath;
+        const uint64_t totalSamples = o.frames * sampleAt(kFramePeriodMs);
+        if (!record::makeTemporaryBeside(&run->made, soundFor, &run->soundTemporary) ||
+            !record::wavOpen(&run->sound.wav, run->soundTemporary.c_str(), (uint32_t)totalSamples))
+            return fail(std::string("cannot write ") + soundFor);
+    }
+    if (o.videoPath) {
+        if (!record::makeTemporaryBeside(&run->made, o.videoPath, &run->picturesTemporary) ||
+            !record::makeTemporaryBeside(&run->made, o.videoPath, &run->videoTemporary))
+            return fail(std::string("cannot write ") + o.videoPath);
+        if (!record::videoOpen(&run->video, run->picturesTemporary.c_str(), kFrameWidth, kFrameHeight, 20))
+            return fail("cannot start ffmpeg");
+    }
+    return 1;
+}
+
+// One frame's picture, remembering whether a file of that name was there.
+int writeFramePicture(Run* run, uint64_t index, const uint16_t* bits) {
+    const std::string path = framePath(run->options.outDir, index);
+    struct stat st;
+    if (!run->frames.folderMade && lstat(path.c_str(), &st) == 0) run->frames.wereThere.push_back(index);
+    run->frames.written += 1;
+    return record::writeFrameBmp(path.c_str(), bits, kFrameWidth, kFrameHeight) || fail("cannot write " + path);
+}
+
+// The saver's set-up on a clock that starts at the seed, then every frame
+// with the music of its 50 ms.
+int runFrames(Run* run) {
+    const record::Options& o = run->options;
+    record::setStartSeconds(o.seed);
     record::setNowMs(0);
-    record::setSettingsValue(options.settings);
-    if (options.songPath) record::setSongResource(song.data(), (uint32_t)song.size());
-    record::setMidiSinks(sound.synth, midiLog, tickOf);
-    gShell.instance = kInstance;
-    gShell.saverMode = Saver;
-    gShell.saverWindow = kWindow;
-    gShell.windowDc = platGetWindowDc(kWindow);
-    const int setUp = setupScene(kWindow, kInstance);
+    record::setMidiSinks(run->sound.synth, run->midiLog, tickOf);
+    static Scene scene;  // the wind field alone is half a megabyte
+    run->scene = &scene;
+    run->sceneUp = setupScene(scene, o.settings, kWindow, platGetWindowDc(kWindow));
     const int64_t periodMs = record::frameTimerPeriodMs();
-    if (!setUp || periodMs != kFramePeriodMs) {
-        fprintf(stderr, "%s: the scene could not be set up\n", kProgram);
-        if (midiLog) fclose(midiLog);
-        record::wavClose(&sound.wav);
-        if (options.videoPath) record::videoClose(&video);
-        removeTemporaries();
-        return 1;
-    }
+    if (!run->sceneUp || periodMs != kFramePeriodMs) return fail("the scene could not be set up");
 
-    // The saver stays silent with a song it cannot read; say so, since a file was given.
-    if (options.songPath && gSceneSequencer && gSceneSequencer->fileHeader.trackCount == 0)
-        fprintf(stderr, "%s: %s is not a Standard MIDI File the sequencer can play; no music\n", kProgram,
-                options.songPath);
-
-    int ok = 1;
-    char framePath[4096];
-    const double started = secondsNow();
-    for (uint64_t i = 0; i < options.frames && ok; ++i) {
+    run->loopStarted = secondsNow();
+    for (uint64_t i = 0; i < o.frames; ++i) {
         const int64_t frameStart = (int64_t)i * periodMs;
         const int64_t frameEnd = frameStart + periodMs;
         record::setNowMs(frameStart);
-        const int64_t index = gScene.frameCounter;
-        drawFrame(kWindow, kInstance);
+        const int64_t index = scene.frameCounter;
+        drawFrame(scene);
         const uint16_t* bits;
         int width, height;
-        if (!record::presentedFrame(&bits, &width, &height) || width != kFrameWidth || height != kFrameHeight) {
-            fprintf(stderr, "%s: frame %lld was not presented\n", kProgram, (long long)index);
-            ok = 0;
-            break;
-        }
-        if (options.outDir && (uint64_t)index % options.every == 0) {
-            snprintf(framePath, sizeof framePath, "%s/frame_%05lld.bmp", options.outDir, (long long)index);
-            if (!record::writeFrameBmp(framePath, bits, width, height)) {
-                fprintf(stderr, "%s: cannot write %s\n", kProgram, framePath);
-                ok = 0;
-            }
-        }
-        if (options.videoPath && !record::videoWriteFrame(&video, bits)) {
-            fprintf(stderr, "%s: ffmpeg stopped taking frames\n", kProgram);
-            ok = 0;
-        }
+        if (!record::presentedFrame(&bits, &width, &height) || width != kFrameWidth || height != kFrameHeight)
+            return fail("frame " + std::to_string(index) + " was not presented");
+        if (o.outDir && (uint64_t)index % o.every == 0 && !writeFramePicture(run, (uint64_t)index, bits)) return 0;
+        if (o.videoPath && !record::videoWriteFrame(&run->video, bits)) return fail("ffmpeg stopped taking frames");
         // The music of this frame's 50 ms: the sound up to each callback, then the callback.
         int64_t due;
         while (record::nextTimerDue(&due) && due < frameEnd) {
-            renderTo(&sound, sampleAt(due));
+            renderTo(&run->sound, sampleAt(due));
             record::runNextTimer();
         }
-        renderTo(&sound, sampleAt(frameEnd));
+        renderTo(&run->sound, sampleAt(frameEnd));
         record::setNowMs(frameEnd);
     }
+    return 1;
+}
 
-    // The log ends with the last callback of the run: the stop at teardown is not part of it.
-    record::setMidiSinks(sound.synth, nullptr, nullptr);
-    if (midiLog && (ferror(midiLog) | fclose(midiLog))) {
-        fprintf(stderr, "%s: cannot write %s\n", kProgram, options.midiLogPath);
-        ok = 0;
-    }
-    teardownScene(kWindow);
-    platKillTimer(kWindow, gShell.frameTimer);
-    record::setMidiSinks(nullptr, nullptr, nullptr);
+}  // namespace
 
-    if (wantSound && !(record::wavClose(&sound.wav) && sound.ok)) {
-        fprintf(stderr, "%s: cannot write the sound track\n", kProgram);
-        ok = 0;
+int main(int argc, char** argv) {
+    Run run;
+    record::Options& o = run.options;
+    if (int bad = record::parseOptions(argc, argv, &o)) return bad;
+    if (!o.seedGiven) o.seed = (uint32_t)time(nullptr);
+
+    std::vector<uint8_t> song;
+    const char* problem = nullptr;
+    if (o.songPath && !record::readSong(o.songPath, &song, &problem))
+        return record::badArgument((std::string("--song ") + o.songPath + " " + problem).c_str());
+    if (o.outDir) {
+        struct stat st;
+        if (stat(o.outDir, &st) == 0 && !S_ISDIR(st.st_mode))
+            return record::badArgument((std::string(o.outDir) + " is not a folder").c_str());
     }
-    if (options.videoPath) {
-        if (!record::videoClose(&video) || !ok) {
-            if (ok) fprintf(stderr, "%s: ffmpeg could not encode the frames\n", kProgram);
-            ok = 0;
-        } else if (!record::videoAddSound(videoOnly.c_str(), videoSound.c_str(), options.videoPath)) {
-            fprintf(stderr, "%s: ffmpeg could not add the sound to %s\n", kProgram, options.videoPath);
-            ok = 0;
-        }
-        removeTemporaries();
+    if ((o.audioPath || o.videoPath) && o.frames > kMostSoundFrames)
+        return record::badArgument(
+            ("--audio and --video hold at most " + std::to_string(kMostSoundFrames) + " frames").c_str());
+    if (o.videoPath && !record::ffmpegFound()) {
+        fprintf(stderr, "%s: --video needs ffmpeg, which is not installed (Debian: apt-get install ffmpeg)\n", kProgram);
+        return 1;
     }
-    const double elapsed = secondsNow() - started;  // the outputs finished included
-    if (sound.synth) delete_fluid_synth(sound.synth);
-    if (fluidSettings) delete_fluid_settings(fluidSettings);
+    if (o.songPath) record::setSongResource(song.data(), (uint32_t)song.size());
+
+    signal(SIGPIPE, SIG_IGN);  // a failing ffmpeg shows as a failed write
+    int ok = openOutputs(&run) && runFrames(&run);
+    ok = finishRun(&run, ok);
+    const double elapsed = secondsNow() - run.loopStarted;  // the outputs finished included
     if (!ok) return 1;
     printf("%s: %llu frames (%.1f s of saver time) in %.2f s, %.1f frames/s, seed %u\n", kProgram,
-           (unsigned long long)options.frames, (double)options.frames * (double)periodMs / 1000.0, elapsed,
-           elapsed > 0 ? (double)options.frames / elapsed : 0.0, options.seed);
+           (unsigned long long)o.frames, (double)o.frames * (double)kFramePeriodMs / 1000.0, elapsed,
+           elapsed > 0 ? (double)o.frames / elapsed : 0.0, o.seed);
     return 0;
 }

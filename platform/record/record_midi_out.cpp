@@ -1,8 +1,9 @@
 // The recorder's MIDI output: every message goes at once to the in-process
 // synthesizer (which the loop renders in step with virtual time) and, when
 // asked, as one line to the MIDI log. One device can be open at a time.
+#include "platform/common/fluid_gm_synth.h"
+#include "platform/common/midi_header_checks.h"
 #include "platform/common/midi_log_line.h"
-#include "platform/desktop/fluid_gm_synth.h"
 #include "platform/midi_out.h"
 #include "platform/record/record_platform.h"
 
@@ -60,19 +61,17 @@ uint32_t platMidiOutShortMsg(MidiOutHandle handle, uint32_t message) {
 
 uint32_t platMidiOutPrepareHeader(MidiOutHandle handle, MidiHeader* header) {
     if (!isOpen(handle)) return MidiErrorBadHandle;
-    header->flags |= MidiHeaderPrepared;
-    return MidiOk;
+    return midiHeaderPrepare(header);
 }
 
 uint32_t platMidiOutUnprepareHeader(MidiOutHandle handle, MidiHeader* header) {
     if (!isOpen(handle)) return MidiErrorBadHandle;
-    header->flags &= ~MidiHeaderPrepared;
-    return MidiOk;
+    return midiHeaderUnprepare(header);
 }
 
 uint32_t platMidiOutLongMsg(MidiOutHandle handle, MidiHeader* header) {
     if (!isOpen(handle)) return MidiErrorBadHandle;
-    if (!(header->flags & MidiHeaderPrepared)) return MidiErrorUnprepared;
+    if (uint32_t refused = midiHeaderSendable(header)) return refused;
     logMessage(header->data, header->bufferLength);
     if (gSynth) synthSendLong(gSynth, header->data, header->bufferLength);
     return MidiOk;

@@ -57,6 +57,11 @@ pid_t spawnFfmpeg(const char* const* args, int* input) {
     return failed ? -1 : pid;
 }
 
+// ffmpeg reads any argument that starts with '-' as an option, wherever it
+// stands, and has no "--" to end them: a name is given as a file: URL, which
+// is taken as a file name whatever follows.
+std::string fileUrl(const char* path) { return std::string("file:") + path; }
+
 int waitSucceeded(pid_t pid) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
@@ -151,12 +156,13 @@ int ffmpegFound() {
 int videoOpen(VideoEncoder* video, const char* path, int width, int height, int framesPerSecond) {
     std::string size = std::to_string(width) + "x" + std::to_string(height);
     std::string rate = std::to_string(framesPerSecond);
+    std::string output = fileUrl(path);
     // The frames go in as the back buffer holds them: bottom-up 5-5-5 rows.
     const char* args[] = {"-hide_banner", "-loglevel", "error", "-nostdin", "-y",
                           "-f", "rawvideo", "-pixel_format", "rgb555le", "-video_size", size.c_str(),
                           "-framerate", rate.c_str(), "-i", "pipe:0",
                           "-vf", "vflip", "-c:v", "libx264", "-preset", "veryfast", "-crf", "20",
-                          "-pix_fmt", "yuv420p", "-f", "mp4", path, nullptr};
+                          "-pix_fmt", "yuv420p", "-f", "mp4", output.c_str(), nullptr};
     video->input = -1;
     video->width = width;
     video->height = height;
@@ -178,9 +184,10 @@ int videoClose(VideoEncoder* video) {
 }
 
 int videoAddSound(const char* videoPath, const char* wavPath, const char* path) {
-    const char* args[] = {"-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-i", videoPath, "-i", wavPath,
+    std::string video = fileUrl(videoPath), sound = fileUrl(wavPath), output = fileUrl(path);
+    const char* args[] = {"-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-i", video.c_str(), "-i", sound.c_str(),
                           "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-c:a", "aac", "-b:a", "160k",
-                          "-movflags", "+faststart", "-f", "mp4", path, nullptr};
+                          "-movflags", "+faststart", "-f", "mp4", output.c_str(), nullptr};
     pid_t pid = spawnFfmpeg(args, nullptr);
     return pid > 0 && waitSucceeded(pid);
 }

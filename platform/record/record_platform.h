@@ -17,8 +17,6 @@ void setNowMs(int64_t ms);
 int64_t nowMs();
 
 // ---- what the scene reads ----
-// The 6-byte settings value that the store answers with; nothing is stored.
-void setSettingsValue(const uint8_t value[6]);
 // Serves these bytes as the song resource instead of the built-in one.
 void setSongResource(const uint8_t* data, uint32_t size);
 

@@ -3,7 +3,7 @@
 // and a presented frame is the back buffer itself, kept for the outputs.
 // There is no cursor, no display mode, no input and no message queue.
 #include "platform/common/memory_gdi.h"
-#include "platform/desktop/sjis.h"
+#include "platform/common/sjis.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/library.h"
@@ -145,7 +145,7 @@ void platMessageBox(WindowHandle owner, const char* textSjis, const char* captio
     fprintf(stderr, "snowlark-record: %s: %s\n", sjisToUtf8(captionSjis).c_str(), sjisToUtf8(textSjis).c_str());
 }
 
-// ---- drawing: the rest is shared with the desktop (gdi_desktop.cpp) ----
+// ---- drawing: the rest is shared with the desktop (common/memory_gdi_calls.cpp) ----
 DcHandle platGetWindowDc(WindowHandle window) { return memgdi::createContext(memgdi::DcWindow, window); }
 void platDeleteBitmap(BitmapHandle bitmap) {
     // A released back buffer is no frame to write any more.

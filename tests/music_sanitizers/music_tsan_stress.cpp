@@ -124,34 +124,34 @@ int main() {
 
     int slot = 0;
     MidiSequencer* seq = new (storage[slot]) MidiSequencer;
-    initSequencer(seq);
+    seqInit(seq);
     long ticksPlayed = 0;
     for (int cycle = 0; cycle < kCycles; ++cycle) {
         switch (random() % 6) {
         case 0:
         case 1:
-            play(seq, (int32_t)(random() % 4 != 0));
+            seqPlay(seq, (int32_t)(random() % 4 != 0));
             break;
         case 2:
-            stop(seq);
+            seqStop(seq);
             ticksPlayed += seq->songTick;  // no callback runs once stop returned
             break;
         case 3: {
             const Bytes& song = songs[random() % 2];
-            load(seq, song.data(), (uint32_t)song.size());
+            seqLoad(seq, song.data(), (uint32_t)song.size());
             break;
         }
         case 4:
         case 5: {
-            finishSequencer(seq);
+            seqFinish(seq);
             arm(seq);
             slot = (slot + 1) % kRetired;
             MidiSequencer* next = (MidiSequencer*)storage[slot];
             if (cycle >= kRetired && fired(next)) fail("a callback came after destruction", cycle);
             seq = new (next) MidiSequencer;
-            initSequencer(seq);
+            seqInit(seq);
             const Bytes& song = songs[random() % 2];
-            load(seq, song.data(), (uint32_t)song.size());
+            seqLoad(seq, song.data(), (uint32_t)song.size());
             break;
         }
         }
@@ -159,13 +159,13 @@ int main() {
         int pause = random() % 10 < 7 ? (int)(random() % 3000) : 10000 + (int)(random() % 15000);
         std::this_thread::sleep_for(std::chrono::microseconds(pause));
         if (cycle % 100 == 99) {
-            stop(seq);
+            seqStop(seq);
             ticksPlayed += seq->songTick;
             checkRecord(cycle);
             scripted::resetMidiOutput();
         }
     }
-    finishSequencer(seq);
+    seqFinish(seq);
     arm(seq);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     for (int i = 0; i < kRetired; ++i)

@@ -7,8 +7,8 @@ Usage: music_mido_compare.py MIDI_LOG_TOOL MIDI_DIR
 For each file the tool prints "<ms> <tick> <bytes>" per message sent; the
 song's messages (tick >= 0) must equal, message for message and tick for
 tick, mido's channel and system exclusive messages with their absolute file
-ticks times the sequencer's scale (1920 // ticks per beat), merged track by
-track within a tick. Allowed for, and nothing else, are the sequencer's own
+ticks in the sequencer's unit (1920 to the quarter note, truncated to a
+whole tick), merged track by track within a tick. Allowed for, and nothing else, are the sequencer's own
 rules:
 - an escape event (F7) goes out as F7 and its raw bytes, where mido reports a
   system exclusive message;
@@ -49,7 +49,9 @@ def expected_messages(midi):
     """Returns (messages, cut): the (tick, forms) expected, forms being the
     byte strings accepted; cut is the status of an F1..FE message where the
     readings part, or None."""
-    scale = INTERNAL_TICKS_PER_QUARTER // midi.ticks_per_beat
+    def internal(file_tick):
+        return file_tick * INTERNAL_TICKS_PER_QUARTER // midi.ticks_per_beat
+
     events = []  # (tick, track, order, forms)
     cut = None
     for track_index, track in enumerate(midi.tracks):
@@ -68,12 +70,12 @@ def expected_messages(midi):
                 data = bytes(msg.data)
                 forms = {raw, b"\xF7" + data, b"\xF7" + data + b"\xF7"}
             elif raw[0] >= 0xF1 and raw[0] not in TWO_DATA_BYTES:
-                cut = (now * scale, track_index, order, raw[0])
+                cut = (internal(now), track_index, order, raw[0])
                 events.append(cut[:3] + ({"cut"},))
                 break
             else:
                 forms = {raw}
-            events.append((now * scale, track_index, order, forms))
+            events.append((internal(now), track_index, order, forms))
     events.sort(key=lambda e: (e[0], e[1], e[2]))
     return [(e[0], e[3]) for e in events], (cut[3] if cut else None)
 

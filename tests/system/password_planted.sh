@@ -32,8 +32,8 @@ install_copy() {
   cp "$build/snowlark" "$work/$1/"
   case $2 in
     none) ;;
-    real) mkdir -p "$work/$1/lib" && cp "$build/lib/"*.so "$work/$1/lib/" ;;
-    writable) mkdir -p "$work/$1/lib" && cp "$build/lib/"*.so "$work/$1/lib/" && chmod g+w,o+w "$work/$1/lib/"*.so ;;
+    real) mkdir -p "$work/$1/lib" && cp "$build/lib/"* "$work/$1/lib/" ;;
+    writable) mkdir -p "$work/$1/lib" && cp "$build/lib/"* "$work/$1/lib/" && chmod g+w,o+w "$work/$1/lib/"* ;;
   esac
 }
 
@@ -61,9 +61,13 @@ run_saver() {
     [ "$(cat ERRORLOG/ELOG0000.LOG 2>/dev/null)" = "LoadLibrary False(checkPassword)" ] ||
       fail "$1: log holds '$(cat ERRORLOG/ELOG0000.LOG 2>/dev/null)'"
   else
-    sleep 1.5
-    import -window root "$work/shot.png"
-    m=$(convert "$work/shot.png" -crop 200x100+300+240 -colorspace gray -format "%[fx:mean]" info:)
+    # The prompt is a program of its own: give it up to 10 s to show.
+    for i in $(seq 20); do
+      import -window root "$work/shot.png"
+      m=$(convert "$work/shot.png" -crop 200x100+300+240 -colorspace gray -format "%[fx:mean]" info:)
+      awk -v v="$m" 'BEGIN { exit !(v > 0.75) }' && break
+      sleep 0.5
+    done
     awk -v v="$m" 'BEGIN { exit !(v > 0.75) }' || fail "$1: no prompt (middle brightness $m)"
     xdotool key Escape
     sleep 0.5

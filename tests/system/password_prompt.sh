@@ -45,6 +45,18 @@ middle() {
 }
 bright() { awk -v v="$1" 'BEGIN { exit !(v > 0.75) }'; }
 
+# Waits up to 10 s for the prompt to show (its window is bright where the
+# scene is dark); a prompt is a program of its own and may take a moment to
+# start on a busy machine.
+prompt_up() {
+  local i
+  for i in $(seq 20); do
+    bright "$(middle)" && { sleep 0.3; return 0; }
+    sleep 0.5
+  done
+  return 1
+}
+
 # 1. Set the password with /a: new password twice.
 "$build/snowlark" /a &
 app=$!
@@ -70,7 +82,7 @@ wait_window "Screen Saver"
 sleep 2
 before=$(middle)
 xdotool key space
-sleep 1.5
+prompt_up
 shown=$(middle)
 cp "$work/shot.png" "$build/password_prompt.png"
 bright "$shown" || fail "no prompt over the scene (middle brightness $before -> $shown)"
@@ -82,13 +94,12 @@ bright "$(middle)" && fail "the prompt stayed open after a wrong password"
 
 # 3. Cancel keeps it running too; the right password ends it.
 xdotool key space
-sleep 1.5
+prompt_up || fail "no prompt on the second request"
 xdotool key Escape
 sleep 1
 kill -0 $app 2>/dev/null || fail "Escape in the prompt ended the saver"
 xdotool key space
-sleep 1.5
-bright "$(middle)" || fail "no prompt on the third request"
+prompt_up || fail "no prompt on the third request"
 xdotool type --delay 30 "$password"
 xdotool key Return
 wait_exit $app 10 "the saver after the right password"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The settings dialog as a user meets it, under a private X server: it shows
 # its Japanese texts, Return stores the boxes as they are, Escape stores
-# nothing, and store failures land in the error log without following a link
-# planted there.
+# nothing, a store that fails is reported in a message box and logged, and
+# log lines never follow a link planted in the log folder.
 set -u
 source "$(dirname "$0")/lib.sh"
 start_display 800 600
@@ -83,30 +83,74 @@ xdotool key Escape
 end_dialog Escape
 [ "$(xxd -p "$value")" = 03000000000002000100 ] || fail "Escape changed the value to $(xxd -p "$value")"
 
-# 3. A store that cannot be opened: the dialog opens empty, and a link planted
+# Dismisses the box that says the settings could not be stored; fails when
+# there is none.
+dismiss_store_error() {
+  local box=""
+  for i in $(seq 50); do
+    box=$(xdotool search --name "設定値保存エラー" 2>/dev/null | head -1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] || { fail "no message box after $1"; return 1; }
+  sleep 0.3
+  xdotool windowfocus --sync "$box" 2>/dev/null
+  xdotool key Return
+}
+
+# 3. A store that fails to take the value (here a folder where the value file
+#    goes; a read-only folder too, where permissions bind): the user is told,
+#    the line is logged, and the stored value stays.
+mkdir ERRORLOG
+mv "$value" "$work/saved.value"
+mkdir "$value"
+open_dialog || exit 1
+click_box 14 115
+xdotool key Return
+dismiss_store_error "a store into a folder"
+end_dialog "a store into a folder"
+[ -d "$value" ] || fail "the folder at the value's name was replaced"
+set=$(printf 'レジストリへ登録できません(SetRegData)\n' | iconv -f UTF-8 -t CP932 | xxd -p | tr -d '\n')
+[ "$(xxd -p ERRORLOG/ELOG0000.LOG 2>/dev/null | tr -d '\n')" = "$set" ] || fail "no log line for the failed store"
+rmdir "$value"
+mv "$work/saved.value" "$value"
+if [ "$(id -u)" != 0 ]; then
+  chmod 500 "$(dirname "$value")"
+  open_dialog || exit 1
+  click_box 14 115
+  xdotool key Return
+  dismiss_store_error "a store into a read-only folder"
+  end_dialog "a store into a read-only folder"
+  chmod 700 "$(dirname "$value")"
+  [ "$(xxd -p "$value")" = 03000000000002000100 ] || fail "a failed store changed the value to $(xxd -p "$value")"
+fi
+rm -f ERRORLOG/*
+
+# 4. A store that cannot be opened: the dialog opens empty, and a link planted
 #    under the first log name is not followed.
 export XDG_CONFIG_HOME=$work/not-a-folder
 touch "$XDG_CONFIG_HOME"
-mkdir ERRORLOG
 echo "keep me" >"$work/victim"
 ln -s "$work/victim" ERRORLOG/ELOG0000.LOG
 open_dialog || exit 1
 xdotool key Return
+dismiss_store_error "Return on an empty dialog"
 end_dialog "Return on an empty dialog"
 [ "$(cat "$work/victim")" = "keep me" ] || fail "the log wrote through a symbolic link"
 [ -L ERRORLOG/ELOG0000.LOG ] || fail "the planted link was replaced"
 [ -e ERRORLOG/ELOG0001.LOG ] && fail "a failed log open used up a number"
 
-# 4. The same without the link: one file per message, Shift_JIS bytes and a
+# 5. The same without the link: one file per message, Shift_JIS bytes and a
 #    line feed.
 rm ERRORLOG/ELOG0000.LOG
 open_dialog || exit 1
 xdotool key Return
+dismiss_store_error "Return on an empty dialog"
 end_dialog "Return on an empty dialog"
 get=$(printf 'レジストリから情報を取得できません(GetRegData)\n' | iconv -f UTF-8 -t CP932 | xxd -p | tr -d '\n')
-set=$(printf 'レジストリへ登録できません(SetRegData)\n' | iconv -f UTF-8 -t CP932 | xxd -p | tr -d '\n')
+set2=$(printf 'レジストリへ登録できません(SetRegData)\n' | iconv -f UTF-8 -t CP932 | xxd -p | tr -d '\n')
 [ "$(xxd -p ERRORLOG/ELOG0000.LOG | tr -d '\n')" = "$get" ] || fail "ELOG0000.LOG holds $(xxd -p ERRORLOG/ELOG0000.LOG)"
-[ "$(xxd -p ERRORLOG/ELOG0001.LOG | tr -d '\n')" = "$set" ] || fail "ELOG0001.LOG holds $(xxd -p ERRORLOG/ELOG0001.LOG)"
+[ "$(xxd -p ERRORLOG/ELOG0001.LOG | tr -d '\n')" = "$set2" ] || fail "ELOG0001.LOG holds $(xxd -p ERRORLOG/ELOG0001.LOG)"
 
 [ $failures = 0 ] && echo "settings dialog: all checks passed"
 exit $((failures > 0))

@@ -36,13 +36,13 @@ int playSong(const char* rawPath, double seconds) {
     const uint8_t* song;
     uint32_t size;
     if (!platFindResource(ResourceRcdata, 400, &song, &size)) return fprintf(stderr, "no song built in\n"), 1;
-    MidiSequencer* seq = createSequencer();
-    if (!seq || !load(seq, song, size)) return fprintf(stderr, "the song was refused\n"), 1;
-    play(seq, 1);
+    MidiSequencer* seq = seqCreate();
+    if (!seq || !seqLoad(seq, song, size)) return fprintf(stderr, "the song was refused\n"), 1;
+    seqPlay(seq, 1);
     if (!seq->midiOut) return fprintf(stderr, "the %s did not open\n", device), 1;
     int handled = desktopMidiLastSysexHandled();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    destroySequencer(seq);
+    seqDestroy(seq);
     printf("GM System On handled by the synth: %s\n", handled ? "yes" : "no");
     return handled ? 0 : 1;
 }

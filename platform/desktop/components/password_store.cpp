@@ -12,6 +12,7 @@ const char kDesktopKey[] = "Control Panel\\desktop";
 const char kSwitchValue[] = "ScreenSaveUsePassword";
 const char kHashValue[] = "ScreenSavePasswordHash";
 constexpr unsigned kHashCapacity = CRYPT_OUTPUT_SIZE;
+static_assert(kMaxPasswordBytes < CRYPT_MAX_PASSPHRASE_SIZE, "the hashing refuses longer passwords");
 
 // Reads the stored hash into `hash` (terminated); 1 when one is stored.
 int readHash(char* hash) {
@@ -83,6 +84,7 @@ int changeScreenSaverPasswordHash(const char* oldPassword, const char* newPasswo
     if (!oldPassword || !newPassword) return PasswordStoreFailed;
     if (screenSaverPasswordSet() && !verifyScreenSaverPassword(oldPassword)) return PasswordWrongOld;
     if (newPassword[0] == '\0') return storeValues("", 0) ? PasswordChanged : PasswordStoreFailed;
+    if (strlen(newPassword) > kMaxPasswordBytes) return PasswordTooLong;
     char salt[CRYPT_GENSALT_OUTPUT_SIZE];
     char hash[kHashCapacity];
     // yescrypt at the library's default cost, salted from the system's

@@ -6,7 +6,11 @@ enum PasswordChangeResult : int {
     PasswordChanged = 0,
     PasswordWrongOld = 1,    // a password is set and the old one given is not it
     PasswordStoreFailed = 2,  // the store or the hash could not be used
+    PasswordTooLong = 3,      // the new password is longer than the hashing takes
 };
+
+// The longest password the hashing takes, in bytes (of UTF-8 text).
+inline constexpr unsigned kMaxPasswordBytes = 511;
 
 // 1 when a password is set.
 int screenSaverPasswordSet();

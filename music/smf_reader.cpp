@@ -1,11 +1,10 @@
-// Construction, the parse of a Standard MIDI File image into track copies,
-// rewind, the byte readers and unload.
-#include "music/midi_sequencer.h"
+// The parse of a Standard MIDI File image into track copies, rewind, the
+// byte and delta time readers, and unload.
+#include "music/smf_reader.h"
 
 #include "platform/memory.h"
 
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -18,66 +17,14 @@ uint32_t bigEndian32(const uint8_t* p) {
 }
 uint16_t bigEndian16(const uint8_t* p) { return (uint16_t)(((unsigned)p[0] << 8) | (unsigned)p[1]); }
 
-void resetLongMessage(MidiSequencer* seq) {
-    seq->longMessage.data = seq->longBuffer;
-    seq->longMessage.bufferLength = kLongMessageBytes;
-}
-
 int refuse(MidiSequencer* seq) {
-    unload(seq);
+    seqUnload(seq);
     return 0;
 }
 
 }  // namespace
 
-void initSequencer(MidiSequencer* seq) {
-    seq->fadeLevel = 100.0f;
-    seq->stopped = 1;
-    seq->midiOut = 0;
-    seq->longMessage = MidiHeader{};
-    resetLongMessage(seq);
-    seq->busy = 0;
-    seq->timerId = 0;
-    seq->ticksPerCallback = 0;
-    seq->looping = 1;
-    seq->bpm = 0;
-    seq->tickScale = 1;
-    seq->masterVolume = 0.0f;
-    seq->tempoPercent = 100;
-    seq->fileHeader = MidiFileHeader{};
-    for (ChannelState& channel : seq->channels) channel.volume = 0;
-    seq->tracks = nullptr;
-    seq->currentTrack = nullptr;
-    seq->stopRequested = 0;
-    seq->songTick = 0;
-}
-
-void finishSequencer(MidiSequencer* seq) {
-    stop(seq);
-    while (seq->busy.load()) seq->busy.wait(1);
-    unload(seq);
-}
-
-MidiSequencer* createSequencer() {
-    void* block = platAllocate(sizeof(MidiSequencer));
-    if (!block) return nullptr;
-    MidiSequencer* seq = new (block) MidiSequencer;
-    initSequencer(seq);
-    return seq;
-}
-
-void destroySequencer(MidiSequencer* seq) {
-    if (!seq) return;
-    finishSequencer(seq);
-    seq->~MidiSequencer();
-    platFree(seq);
-}
-
-int load(MidiSequencer* seq, const uint8_t* image, uint32_t size) {
-    stop(seq);
-    while (seq->busy.load()) seq->busy.wait(1);
-    unload(seq);
-
+int seqReadSong(MidiSequencer* seq, const uint8_t* image, uint32_t size) {
     if (size < kHeaderBytes) return 0;
     MidiFileHeader& header = seq->fileHeader;
     memcpy(header.headerTag, image, 4);
@@ -115,13 +62,14 @@ int load(MidiSequencer* seq, const uint8_t* image, uint32_t size) {
 
     seq->tempoPercent = 100;
     seq->tickScale = kInternalTicksPerQuarter / header.division;
+    seq->tickRemainder = (uint32_t)(kInternalTicksPerQuarter % header.division);
     seq->masterVolume = 100.0f;
     for (ChannelState& channel : seq->channels) channel.volume = 255;
-    rewind(seq);
+    seqRewind(seq);
     return 1;
 }
 
-void unload(MidiSequencer* seq) {
+void seqUnload(MidiSequencer* seq) {
     if (seq->tracks) {
         for (uint32_t i = 0; i < seq->fileHeader.trackCount; ++i) platFree(seq->tracks[i].data);
         platFree(seq->tracks);
@@ -133,16 +81,18 @@ void unload(MidiSequencer* seq) {
     seq->tempoPercent = 100;
     seq->fadeLevel = 100.0f;
     seq->tickScale = 1;
+    seq->tickRemainder = 0;
     seq->looping = 1;
     seq->fileHeader.trackCount = 0;
     seq->tracks = nullptr;
     // The long-message buffer lives inside the sequencer: nothing to renew
     // but its length.
-    resetLongMessage(seq);
+    seq->longMessage.data = seq->longBuffer;
+    seq->longMessage.bufferLength = kLongMessageBytes;
     for (ChannelState& channel : seq->channels) channel.volume = 0;
 }
 
-void rewind(MidiSequencer* seq) {
+void seqRewind(MidiSequencer* seq) {
     seq->stopped = 0;
     seq->bpm = kBpmAfterRewind;
     seq->songTick = 0;
@@ -150,24 +100,38 @@ void rewind(MidiSequencer* seq) {
         TrackState* track = &seq->tracks[i];
         seq->currentTrack = track;
         track->position = 0;
-        track->wait = readVarLen(seq) * (uint32_t)seq->tickScale;
+        track->waitCarry = 0;
+        track->wait = seqReadWait(seq);
         track->ended = 0;
     }
 }
 
-uint8_t readByte(MidiSequencer* seq) {
+uint8_t seqReadByte(MidiSequencer* seq) {
     TrackState* track = seq->currentTrack;
     if (track->position < track->length) return track->data[track->position++];
     track->position = track->length + 1;
     return 0;
 }
 
-uint32_t readVarLen(MidiSequencer* seq) {
+uint32_t seqReadVarLen(MidiSequencer* seq) {
     uint32_t value = 0;
     uint8_t byte;
     do {
-        byte = readByte(seq);
+        byte = seqReadByte(seq);
         value = (value << 7) + (byte & 0x7F);
     } while (byte & 0x80);
     return value;
+}
+
+uint32_t seqReadWait(MidiSequencer* seq) {
+    uint32_t delta = seqReadVarLen(seq);
+    // Every division that divides 1920 keeps the plain 32-bit product.
+    if (seq->tickRemainder == 0) return delta * (uint32_t)seq->tickScale;
+    TrackState* track = seq->currentTrack;
+    const uint32_t division = seq->fileHeader.division;
+    uint64_t parts = (uint64_t)delta * seq->tickRemainder + track->waitCarry;
+    uint64_t wait = (uint64_t)delta * (uint32_t)seq->tickScale + parts / division;
+    track->waitCarry = (uint32_t)(parts % division);
+    // A wait beyond 32 bits (years of music) is held at the longest one.
+    return wait > UINT32_MAX ? UINT32_MAX : (uint32_t)wait;
 }

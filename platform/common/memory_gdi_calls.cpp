@@ -1,5 +1,7 @@
-// Memory contexts and DIB sections in plain process memory, as the desktop and
-// the recorder both draw. Each keeps its own platDeleteBitmap and window side.
+// The drawing calls that the desktop and the recorder answer alike, on memory
+// contexts and DIB sections in plain process memory. Each keeps its own
+// platDeleteBitmap and window side; the scripted platform answers these itself,
+// so that tests can make them fail.
 #include "platform/common/memory_gdi.h"
 #include "platform/gdi.h"
 

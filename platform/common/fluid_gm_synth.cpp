@@ -1,4 +1,4 @@
-#include "platform/desktop/fluid_gm_synth.h"
+#include "platform/common/fluid_gm_synth.h"
 
 #include <alsa/asoundlib.h>
 #include <fluidsynth.h>

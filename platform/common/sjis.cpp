@@ -1,4 +1,4 @@
-#include "platform/desktop/sjis.h"
+#include "platform/common/sjis.h"
 
 #include <cstring>
 #include <iconv.h>

@@ -1,0 +1,3 @@
+#include "shell/saved_settings.h"
+
+SaverSettings gSettings = kDefaultSettings;

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# A damaged password switch never opens the saver while a password hash is
+# stored: with the switch too long, a folder, a link to a good value or gone,
+# a key brings up the prompt and only the right password ends the saver. With
+# no hash stored, a missing switch still lets a key end it.
+set -u
+source "$(dirname "$0")/lib.sh"
+start_display 800 600
+build=$BUILD
+work=$WORK
+mkdir -p "$work/cwd"
+cd "$work/cwd"
+desktop="$XDG_CONFIG_HOME/snowlark/registry/HKEY_CURRENT_USER/Control Panel/desktop"
+switch=$desktop/ScreenSaveUsePassword.value
+password='Fubuki 12'
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Mean brightness (0..1) of the middle of the screen, where the prompt shows.
+middle() {
+  import -window root "$work/shot.png"
+  convert "$work/shot.png" -crop 200x100+300+240 -colorspace gray -format "%[fx:mean]" info:
+}
+bright() { awk -v v="$1" 'BEGIN { exit !(v > 0.75) }'; }
+
+# Waits up to 10 s for the prompt to show (its window is bright where the
+# scene is dark); a prompt is a program of its own and may take a moment to
+# start on a busy machine.
+prompt_up() {
+  local i
+  for i in $(seq 20); do
+    bright "$(middle)" && { sleep 0.3; return 0; }
+    sleep 0.5
+  done
+  return 1
+}
+
+start_saver() {
+  "$build/snowlark" /s &
+  app=$!
+  PIDS+=($app)
+  wait_window "Screen Saver" >/dev/null || fail "$1: no saver window"
+  sleep 1.5
+}
+
+# Set the password with /a.
+"$build/snowlark" /a &
+app=$!
+PIDS+=($app)
+wait_window "パスワードの変更" >/dev/null || fail "no password dialog"
+sleep 0.5
+xdotool type --delay 20 "$password"
+xdotool key Tab
+xdotool type --delay 20 "$password"
+xdotool key Return
+exited_within 10 $app || fail "/a did not end"
+[ "$(xxd -p "$switch")" = 0400000001000000 ] || { fail "the password was not set"; exit 1; }
+cp "$switch" "$work/good.value"
+
+# name: how the switch is damaged
+for damage in too_long folder link_to_good missing; do
+  rm -rf "$switch"
+  case $damage in
+    too_long) printf '\x04\x00\x00\x00\x01\x00\x00\x00\x00' >"$switch" ;;
+    folder) mkdir "$switch" ;;
+    link_to_good) ln -s "$work/good.value" "$switch" ;;
+    missing) ;;
+  esac
+  start_saver $damage
+  xdotool key space
+  sleep 1
+  kill -0 $app 2>/dev/null || { fail "$damage: a key ended the saver without asking"; wait $app; continue; }
+  prompt_up || fail "$damage: no prompt after a key"
+  xdotool type --delay 20 "$password"
+  xdotool key Return
+  if exited_within 10 $app; then
+    [ $RC = 0 ] || fail "$damage: exit code $RC after the right password"
+  else
+    fail "$damage: the right password did not end the saver"
+  fi
+done
+
+# A cleared password (an empty hash) with no switch: a key ends the saver.
+rm -rf "$switch"
+printf '\x01\x00\x00\x00' >"$desktop/ScreenSavePasswordHash.value"
+start_saver cleared
+xdotool key space
+exited_within 5 $app || fail "cleared: a key did not end the saver"
+
+[ $failures = 0 ] && echo "damaged password switch: all checks passed"
+exit $((failures > 0))
