@@ -9,6 +9,7 @@ int platRegisterClass(const char* className, WindowProc proc);  // 1 ok, 0 faile
 enum WindowKind : int {
     WindowKindSaver = 0,    // top-most popup owned by `parent`, covers the display
     WindowKindPreview = 1,  // child of `parent`, width x height
+    WindowKindHosted = 2,   // fills `parent` and follows its size; takes no input focus, grab or cursor
 };
 // Creates the window and sends WM_CREATE through the class's procedure before
 // returning. Returns 0 on failure.
@@ -21,6 +22,12 @@ int platGetWindowSize(WindowHandle window, int* width, int* height);  // 1 ok
 // Moves and sizes the window in logical display coordinates.
 int platMoveWindow(WindowHandle window, int x, int y, int width, int height);
 WindowHandle platGetForegroundWindow();
+// The window a screen saver host hands over without naming it on the command
+// line (on X11 $XSCREENSAVER_WINDOW, else the root window); 0 none.
+WindowHandle platHostWindowFromEnvironment();
+// A start that fails for whoever started the program, without a window:
+// one line naming the window (when not 0).
+void platReportStartError(const char* text, WindowHandle window);
 WindowHandle platGetActiveWindow();
 
 // Single instance: a full-screen saver holds a per-user lock while it runs.

@@ -7,13 +7,15 @@
 
 #include <cstdlib>
 
+// Only the full-screen saver ends on input: a preview or a hosted scene is
+// ended by its host.
 intptr_t onKeyOrButton(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    if (gShell.saverMode != Preview) platPostMessage(window, WM_CLOSE, 0, 0);
+    if (gShell.saverMode == Saver) platPostMessage(window, WM_CLOSE, 0, 0);
     return platDefWindowProc(window, message, wParam, lParam);
 }
 
 intptr_t onMouseMove(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    if (gShell.saverMode != Preview) {
+    if (gShell.saverMode == Saver) {
         int32_t x = (int32_t)((uint32_t)lParam & 0xFFFF);
         int32_t y = (int32_t)(((uint32_t)lParam >> 16) & 0xFFFF);
         int32_t dx = abs(gShell.startCursorPos.x - x);
@@ -33,7 +35,7 @@ intptr_t onClose(WindowHandle window, uint32_t message, uintptr_t wParam, intptr
     (void)message;
     (void)wParam;
     (void)lParam;
-    if (gShell.saverMode == Preview) {
+    if (gShell.saverMode == Preview || gShell.saverMode == Hosted) {
         platDestroyWindow(window);
         return 0;
     }

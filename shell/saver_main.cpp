@@ -6,6 +6,7 @@
 #include "shell/password.h"
 #include "shell/saved_settings.h"
 #include "shell/settings_dialog.h"
+#include "shell/settings_overrides.h"
 #include "shell/settings_store.h"
 #include "shell/settings_texts.h"
 #include "shell/shell.h"
@@ -23,6 +24,7 @@ namespace {
 int sceneSettings(SaverSettings* settings) {
     if (!GetRegData(&gSettings, SETTINGS_VALUE)) return 0;
     *settings = gSettings;
+    applySettingsOverrides(settings, gShell.overrides);
     return 1;
 }
 
@@ -46,7 +48,8 @@ int createSaverWindow(int isPreview) {
     if (isPreview) {
         width = 0;
         height = 0;
-        platGetWindowSize(gShell.hostWindow, &width, &height);
+        // An id that names no window we may draw in: no preview at all.
+        if (!platGetWindowSize(gShell.hostWindow, &width, &height)) return 1;
     }
     gShell.previewSize[0] = (int16_t)width;
     gShell.previewSize[1] = (int16_t)height;
@@ -59,10 +62,52 @@ int createSaverWindow(int isPreview) {
     return setupSaverScene() ? 0 : 1;
 }
 
+int createHostedWindow() {
+    if (!platRegisterClass(kSaverClassName, saverWindowProc)) return 2;
+    int width = 0;
+    int height = 0;
+    if (!platGetWindowSize(gShell.hostWindow, &width, &height)) return 1;
+    WindowHandle window =
+        platCreateWindow(kSaverClassName, WindowKindHosted, gShell.hostWindow, width, height, SAVER_WINDOW_TITLE);
+    if (!window) return 1;
+    gShell.saverWindow = window;
+    gShell.windowDc = platGetWindowDc(window);
+    return setupSaverScene() ? 0 : 2;
+}
+
+namespace {
+
+// Hosts start one copy per screen or monitor; only one of them on a display
+// plays the music. No single-instance lock: the host decides how many run.
+int runHosted() {
+    if (!platClaimSaverLock(kMusicLockName)) gShell.overrides.playMusic = 0;
+    switch (createHostedWindow()) {
+    case 0:
+        return -1;
+    case 1:
+        platReportStartError("the window given is not a window that can be drawn in", gShell.hostWindow);
+        return 1;
+    default:
+        platReportStartError("the scene could not be set up", gShell.hostWindow);
+        return 1;
+    }
+}
+
+}  // namespace
+
 int saverMain(InstanceHandle instance, const char* commandLine) {
     gShell.instance = instance;
-    if (platFindSaverWindow(kSaverClassName)) return 0;
-    if (parseCommandLine(commandLine) != 0) return 0;
+    int parsed = parseCommandLine(commandLine);
+    if (parsed == 2) {
+        platReportStartError("bad command line: use -root, -window-id ID, --characters, --no-characters, "
+                             "--background 0|1|2, --music, --no-music, or /s, /p ID, /c, /a",
+                             0);
+        return 1;
+    }
+    // The hosted mode is started by its host, which stops it; a running
+    // full-screen saver does not keep it from drawing.
+    if (gShell.saverMode != Hosted && platFindSaverWindow(kSaverClassName)) return 0;
+    if (parsed != 0) return 0;
 
     switch (gShell.saverMode) {
     case Configure:
@@ -71,12 +116,24 @@ int saverMain(InstanceHandle instance, const char* commandLine) {
     case ChangePassword:
         changeScreenSaverPassword(gShell.hostWindow);
         return 0;
+    case Hosted: {
+        int failed = runHosted();
+        if (failed >= 0) return failed;
+        break;
+    }
     case Preview:
     case Saver:
         // Two savers started at the same moment: the one that loses the lock
         // behaves as if it had found the other's window.
         if (gShell.saverMode == Saver && !platClaimSaverLock(kSaverClassName)) return 0;
         if (createSaverWindow(gShell.saverMode == Preview) != 0) {
+            // A preview given an id that is no window of ours to draw in
+            // fails for its host to see.
+            if (gShell.saverMode == Preview) {
+                platReportStartError("the window given is not a window that can be drawn in", gShell.hostWindow);
+                platMessageBox(0, TEXT_WINDOW_FAILED, CAPTION_INIT_ERROR);
+                return 1;
+            }
             platMessageBox(0, TEXT_WINDOW_FAILED, CAPTION_INIT_ERROR);
             return 0;
         }

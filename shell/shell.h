@@ -5,6 +5,9 @@
 // The program's entry: the command line without the program name. Returns
 // the process exit code.
 int saverMain(InstanceHandle instance, const char* commandLine);
-int parseCommandLine(const char* commandLine);  // 0 mode chosen, 1 no switch
+int parseCommandLine(const char* commandLine);  // 0 mode chosen, 1 no switch, 2 bad argument
 int createSaverWindow(int isPreview);           // 0 ok, 1 failed
+// The scene inside the host window of the hosted mode. 0 ok, 1 no such
+// window, 2 the scene could not be set up.
+int createHostedWindow();
 intptr_t saverWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);

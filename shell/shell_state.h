@@ -10,6 +10,14 @@ enum SaverMode : int16_t {
     Preview = 1,
     Saver = 2,
     ChangePassword = 3,
+    Hosted = 4,  // the whole scene inside a window that a screen saver host hands over
+};
+
+// Settings given on the command line; -1 keeps the stored value.
+struct SettingsOverrides {
+    int16_t showCharacters;
+    int16_t backgroundChoice;
+    int16_t playMusic;
 };
 
 struct ShellState {
@@ -24,6 +32,7 @@ struct ShellState {
     uint16_t mouseMoveCount;
     uintptr_t frameTimer;
     int32_t timerDepth;
+    SettingsOverrides overrides;
 };
 
 extern ShellState gShell;
@@ -34,3 +43,5 @@ extern Scene gSaverScene;
 
 // The window class whose presence marks a running saver.
 inline constexpr const char* kSaverClassName = "saver.gwp";
+// Held by the one hosted copy on a display that plays the music.
+inline constexpr const char* kMusicLockName = "music";

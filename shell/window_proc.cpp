@@ -15,7 +15,7 @@ intptr_t saverWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam
         gShell.timerDepth -= 1;
         return platDefWindowProc(window, message, wParam, lParam);
     case WM_DESTROY:
-        if (gShell.saverMode == Saver) teardownScene(gSaverScene);
+        if (gShell.saverMode == Saver || gShell.saverMode == Hosted) teardownScene(gSaverScene);
         platKillTimer(window, gShell.frameTimer);
         platShowCursor(1);
         platPostQuitMessage(0);

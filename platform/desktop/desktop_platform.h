@@ -3,3 +3,5 @@
 
 void desktopInit(int argc, char** argv);
 void desktopShutdown();
+// Lets go of the single-instance and music locks (they also go with the process).
+void releaseSaverLocks();

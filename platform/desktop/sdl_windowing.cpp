@@ -1,10 +1,14 @@
 // Windows, the message queue, window timers, cursor and presentation on SDL2.
 // The saver window covers the display and shows the 640 x 480 frame scaled to
 // fit with its aspect kept; mouse positions come back in frame coordinates.
+// A hosted window does the same inside a window that a screen saver host
+// hands over, and follows that window's size.
 #include "platform/common/memory_gdi.h"
 #include "platform/common/posted_queue.h"
 #include "platform/desktop/desktop_platform.h"
 #include "platform/desktop/present_window.h"
+#include "platform/desktop/saver_covers.h"
+#include "platform/desktop/stop_signals.h"
 #include "platform/desktop/x11_helpers.h"
 #include "platform/clock.h"
 #include "platform/gdi.h"
@@ -15,6 +19,7 @@
 #include <SDL_syswm.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -30,6 +35,7 @@ struct DesktopWindow {
     WindowPresenter present;
     int kind;
     WindowHandle parent;
+    int lost;  // another client destroyed the X window under SDL
 };
 
 struct Timer {
@@ -47,6 +53,16 @@ Timer gTimers[4];
 posted::Queue gPosted;
 int gCursorCounter = 0;
 int gVideoReady = 0;
+// SDL cannot take down a window whose X window is already gone (it waits for
+// it to be unmapped, for ever): such a window and SDL's video are left to
+// the end of the process.
+int gVideoLost = 0;
+// The saver lost the input focus to another window: it takes it back, and
+// with it its grabs, until the focus returns.
+int gReclaimFocus = 0;
+uint64_t gNextReclaimMs = 0;
+uint64_t gNextRaiseMs = 0;
+std::string gSaverTitle;
 
 DesktopWindow* findWindow(WindowHandle handle) {
     for (DesktopWindow& w : gWindows)
@@ -73,9 +89,57 @@ intptr_t pointerParam(const DesktopWindow& w, int x, int y) {
     return makePointParam(x, y);
 }
 
+DesktopWindow* saverWindow() {
+    for (DesktopWindow& w : gWindows)
+        if (w.proc && w.kind == WindowKindSaver) return &w;
+    return nullptr;
+}
+
+// Input on a cover of another monitor counts as the saver's: the position is
+// carried into the scene window's coordinates, outside its frame.
+DesktopWindow* findInputWindow(Uint32 id, int* x, int* y) {
+    if (DesktopWindow* w = findSdlWindow(id)) return w;
+    int cx, cy;
+    DesktopWindow* saver = saverWindow();
+    if (!saver || !isCover(id, &cx, &cy)) return nullptr;
+    int sx = 0, sy = 0;
+    SDL_GetWindowPosition(saver->sdl, &sx, &sy);
+    *x += cx - sx;
+    *y += cy - sy;
+    return saver;
+}
+
+// The saver means to hold keyboard and pointer; false while one of our own
+// windows (a message box, the password prompt) has them. SDL keeps the flag
+// while the grab itself is lost with the focus.
+bool saverWantsInput(DesktopWindow* w) {
+    return w && w->kind == WindowKindSaver && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_KEYBOARD_GRABBED);
+}
+
+// Puts the saver's windows where the monitors are now.
+void placeSaver(DesktopWindow* w, int rootWidth, int rootHeight) {
+    SaverLayout layout = measureSaverLayout(rootWidth, rootHeight);
+    SDL_SetWindowPosition(w->sdl, layout.scene.x, layout.scene.y);
+    SDL_SetWindowSize(w->sdl, layout.scene.w, layout.scene.h);
+    presenterInvalidate(&w->present);
+    showCovers(layout, gSaverTitle.c_str());
+    // The pointer grab would keep the pointer on the scene's monitor; with
+    // covers on the others every move still reaches the saver.
+    SDL_SetWindowMouseGrab(w->sdl, layout.otherCount == 0 && saverWantsInput(w) ? SDL_TRUE : SDL_FALSE);
+    // A cover shown without a window manager takes the focus; the scene's
+    // window takes it back.
+    SDL_RaiseWindow(w->sdl);
+    if (saverWantsInput(w)) SDL_SetWindowInputFocus(w->sdl);
+}
+
 int ensureVideo() {
     if (gVideoReady) return 1;
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The display's own blanking and power saving go on while the saver
+    // shows: a monitor that should sleep, sleeps.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Stop signals are ours (stop_signals.cpp), in every state.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         fprintf(stderr, "snowlark: no display: %s\n", SDL_GetError());
         return 0;
@@ -107,34 +171,54 @@ void translate(const SDL_Event& e) {
         return;
     }
     case SDL_MOUSEBUTTONDOWN: {
-        DesktopWindow* w = findSdlWindow(e.button.windowID);
+        int x = e.button.x, y = e.button.y;
+        DesktopWindow* w = findInputWindow(e.button.windowID, &x, &y);
         if (!w) return;
-        intptr_t at = pointerParam(*w, e.button.x, e.button.y);
+        intptr_t at = pointerParam(*w, x, y);
         if (e.button.button == SDL_BUTTON_LEFT) post(w->handle, WM_LBUTTONDOWN, 0, at);
         else if (e.button.button == SDL_BUTTON_RIGHT) post(w->handle, WM_RBUTTONDOWN, 0, at);
         else if (e.button.button == SDL_BUTTON_MIDDLE) post(w->handle, WM_MBUTTONDOWN, 0, at);
         return;
     }
     case SDL_MOUSEWHEEL: {
-        DesktopWindow* w = findSdlWindow(e.wheel.windowID);
+        int x = 0, y = 0;
+        DesktopWindow* w = findInputWindow(e.wheel.windowID, &x, &y);
         if (w) post(w->handle, WM_MOUSEWHEEL, 0, 0);
         return;
     }
     case SDL_MOUSEMOTION: {
-        DesktopWindow* w = findSdlWindow(e.motion.windowID);
-        if (w) post(w->handle, WM_MOUSEMOVE, 0, pointerParam(*w, e.motion.x, e.motion.y));
+        int x = e.motion.x, y = e.motion.y;
+        DesktopWindow* w = findInputWindow(e.motion.windowID, &x, &y);
+        if (w) post(w->handle, WM_MOUSEMOVE, 0, pointerParam(*w, x, y));
         return;
     }
     case SDL_WINDOWEVENT: {
         DesktopWindow* w = findSdlWindow(e.window.windowID);
         if (!w) return;
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) post(w->handle, WM_ACTIVATEAPP, 1, 0);
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) post(w->handle, WM_ACTIVATEAPP, 0, 0);
-        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            gReclaimFocus = 0;
+            post(w->handle, WM_ACTIVATEAPP, 1, 0);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            post(w->handle, WM_ACTIVATEAPP, 0, 0);
+            // Another client took the focus (a notification, a chat window):
+            // without it the saver could not be ended at all.
+            if (saverWantsInput(w)) {
+                gReclaimFocus = 1;
+                gNextReclaimMs = platMonotonicMs() + 50;
+            }
+        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
             presenterInvalidate(&w->present);
             post(w->handle, WM_PAINT, 0, 0);
         }
         else if (e.window.event == SDL_WINDOWEVENT_CLOSE) post(w->handle, WM_CLOSE, 0, 0);
+        return;
+    }
+    case SDL_DISPLAYEVENT: {
+        // A monitor came or went; SDL may learn of it after the screen's
+        // own change of size was seen.
+        DesktopWindow* w = saverWindow();
+        int width = 0, height = 0;
+        if (w && x11WindowSize(x11RootWindow(), &width, &height)) placeSaver(w, width, height);
         return;
     }
     case SDL_QUIT:
@@ -171,17 +255,64 @@ int takeDueTimer(WindowMessage* message) {
 }
 
 int pollHostWindows() {
-    WindowHandle gone;
+    HostEvent event;
     int any = 0;
-    while (x11PollDestroyed(&gone)) {
+    while (x11PollHost(&event)) {
         for (DesktopWindow& w : gWindows) {
-            if (w.proc && (w.parent == gone || w.handle == gone)) {
+            if (!w.proc) continue;
+            // The display changed size: the saver follows it and its monitors.
+            if (event.kind == HostResized && w.kind == WindowKindSaver && event.window == x11RootWindow()) {
+                placeSaver(&w, event.width, event.height);
+                continue;
+            }
+            if (event.kind == HostDestroyed && (w.parent == event.window || w.handle == event.window)) {
+                if (w.handle == event.window) w.lost = 1;
                 platDestroyWindow(w.handle);
                 any = 1;
+            } else if (event.kind == HostResized && w.kind == WindowKindHosted && w.parent == event.window) {
+                // SDL selects no events on a window it did not make, so it
+                // is told the new size along with the server.
+                x11ResizeWindow(w.handle, event.width, event.height);
+                SDL_SetWindowSize(w.sdl, event.width, event.height);
+                presenterInvalidate(&w.present);
             }
         }
     }
     return any;
+}
+
+void destroyAllWindows() {
+    for (DesktopWindow& w : gWindows)
+        if (w.proc) platDestroyWindow(w.handle);
+}
+
+// Keeps the saver on top and its focus won back while it means to have them.
+void keepSaverInFront() {
+    DesktopWindow* w = saverWindow();
+    if (!saverWantsInput(w)) return;
+    uint64_t now = platMonotonicMs();
+    if (gReclaimFocus && now >= gNextReclaimMs) {
+        SDL_RaiseWindow(w->sdl);
+        SDL_SetWindowInputFocus(w->sdl);
+        gNextReclaimMs = now + 250;
+    }
+    if (now >= gNextRaiseMs) {
+        // Restacked through our own connection: SDL would move the focus.
+        raiseCovers();
+        x11RaiseWindow(w->handle);
+        gNextRaiseMs = now + 500;
+    }
+}
+
+// A stop signal: the scene is torn down (music stopped, sound device
+// closed), then the program ends with exit code 0, from whatever loop it is
+// in: the window loop, a message box, the password prompt or the dialog.
+[[noreturn]] void endOnStopSignal() {
+    destroyAllWindows();
+    releaseSaverLocks();
+    desktopShutdown();
+    fflush(nullptr);
+    exit(0);
 }
 
 }  // namespace
@@ -189,11 +320,13 @@ int pollHostWindows() {
 void desktopInit(int argc, char** argv) {
     (void)argc;
     (void)argv;
+    installStopSignals(endOnStopSignal);
 }
 
 void desktopShutdown() {
-    if (gVideoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     x11Close();
+    if (gVideoLost) return;
+    if (gVideoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     SDL_Quit();
 }
 
@@ -217,20 +350,27 @@ WindowHandle platCreateWindow(const char* className, int kind, WindowHandle pare
     *slot = DesktopWindow{};
     slot->kind = kind;
     slot->parent = parent;
-    if (kind == WindowKindPreview) {
+    if (kind == WindowKindPreview || kind == WindowKindHosted) {
+        // Our own child of the host's window: the host keeps its window and
+        // its input as they are, and we select what we like on ours.
         WindowHandle child = x11CreateChild(parent, width, height);
         if (!child) return 0;
         slot->sdl = SDL_CreateWindowFrom((void*)(uintptr_t)child);
         if (!slot->sdl) return 0;
-        x11WatchDestroy(parent);
+        x11WatchHost(parent);
     } else {
-        // Cover the display the pointer is on, above everything else.
+        // The scene's monitor, above everything else; the other monitors
+        // get black covers once the window is made.
         SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
-        SDL_Rect bounds = {0, 0, width, height};
-        SDL_GetDisplayBounds(0, &bounds);
-        slot->sdl = SDL_CreateWindow(title, bounds.x, bounds.y, bounds.w, bounds.h,
-                                     SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SHOWN);
+        SaverLayout layout = measureSaverLayout(0, 0);
+        Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SHOWN;
+        // Without X11 (a Wayland compositor) only a full-screen window covers
+        // the output.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && strcmp(driver, "x11") != 0) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        slot->sdl = SDL_CreateWindow(title, layout.scene.x, layout.scene.y, layout.scene.w, layout.scene.h, flags);
         if (!slot->sdl) return 0;
+        gSaverTitle = title ? title : "";
     }
     if (!presenterCreate(&slot->present, slot->sdl)) {
         SDL_DestroyWindow(slot->sdl);
@@ -240,11 +380,15 @@ WindowHandle platCreateWindow(const char* className, int kind, WindowHandle pare
     // The X window id changes while a renderer is made; read it afterwards.
     slot->handle = nativeId(slot->sdl);
     slot->proc = gClassProc;
-    if (kind == WindowKindSaver) {
-        SDL_RaiseWindow(slot->sdl);
-        SDL_SetWindowInputFocus(slot->sdl);
+    if (kind == WindowKindHosted) {
+        // Letterboxed at any host size, like the saver.
+        post(slot->handle, WM_ACTIVATEAPP, 1, 0);
+    } else if (kind == WindowKindSaver) {
         SDL_SetWindowKeyboardGrab(slot->sdl, SDL_TRUE);
-        SDL_SetWindowMouseGrab(slot->sdl, SDL_TRUE);
+        placeSaver(slot, 0, 0);
+        // Another client may destroy the window, or the display change size.
+        x11WatchHost(slot->handle);
+        x11WatchHost(x11RootWindow());
         // The new top-level window makes the program the active one.
         post(slot->handle, WM_ACTIVATEAPP, 1, 0);
     } else {
@@ -261,8 +405,13 @@ int platDestroyWindow(WindowHandle window) {
     proc(window, WM_DESTROY, 0, 0);
     w = findWindow(window);
     if (!w) return 1;
-    presenterDestroy(&w->present);
-    if (w->sdl) SDL_DestroyWindow(w->sdl);
+    if (w->lost) {
+        gVideoLost = 1;
+    } else {
+        presenterDestroy(&w->present);
+        if (w->sdl) SDL_DestroyWindow(w->sdl);
+    }
+    if (w->kind == WindowKindSaver) closeCovers();
     *w = DesktopWindow{};
     posted::dropWindow(&gPosted, window);
     return 1;
@@ -275,7 +424,7 @@ int platMoveWindow(WindowHandle window, int x, int y, int width, int height) {
     if (!w) return 0;
     // The saver window stands for a whole 640 x 480 display: it keeps covering
     // the real one and scales the frame.
-    if (w->kind == WindowKindSaver) return 1;
+    if (w->kind != WindowKindPreview) return 1;
     SDL_SetWindowPosition(w->sdl, x, y);
     SDL_SetWindowSize(w->sdl, width, height);
     return 1;
@@ -293,6 +442,8 @@ int platGetMessage(WindowMessage* message) {
     for (;;) {
         if (posted::take(&gPosted, message)) return 1;
         if (posted::takeQuit(&gPosted, message)) return 0;
+        if (stopSignalArrived()) endOnStopSignal();
+        keepSaverInFront();
         SDL_Event e;
         if (gVideoReady) {
             while (SDL_PollEvent(&e)) translate(e);
@@ -361,14 +512,10 @@ int platKillTimer(WindowHandle window, uintptr_t id) {
 
 int platShowCursor(int show) {
     gCursorCounter += show ? 1 : -1;
-    if (gVideoReady) SDL_ShowCursor(gCursorCounter >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    // Only the full-screen saver hides the pointer; a preview or a hosted
+    // scene leaves it to its host.
+    if (gVideoReady && saverWindow()) SDL_ShowCursor(gCursorCounter >= 0 ? SDL_ENABLE : SDL_DISABLE);
     return gCursorCounter;
-}
-
-DesktopWindow* saverWindow() {
-    for (DesktopWindow& w : gWindows)
-        if (w.proc && w.kind == WindowKindSaver) return &w;
-    return nullptr;
 }
 
 // While the saver covers the display, screen coordinates are those of the

@@ -2,6 +2,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 
 namespace {
 
@@ -13,6 +15,10 @@ int onXError(Display*, XErrorEvent* e) {
     gLastError = e->error_code ? e->error_code : 1;
     return 0;
 }
+
+// X11 resource ids are 32 bits on the wire; Xlib would cut a larger number
+// down to some other window.
+bool fitsX11(WindowHandle window) { return window != 0 && window <= 0xFFFFFFFFull; }
 
 }  // namespace
 
@@ -46,42 +52,67 @@ WindowHandle x11ActiveWindow() {
     return result;
 }
 
+WindowHandle x11RootWindow() { return x11Open() ? (WindowHandle)DefaultRootWindow(gDisplay) : 0; }
+
 int x11WindowSize(WindowHandle window, int* width, int* height) {
-    if (!x11Open() || window == 0) return 0;
+    if (!fitsX11(window) || !x11Open()) return 0;
     gLastError = 0;
     XWindowAttributes attributes;
     Status ok = XGetWindowAttributes(gDisplay, (Window)window, &attributes);
     XSync(gDisplay, False);
-    if (!ok || gLastError) return 0;
+    if (!ok || gLastError || attributes.c_class != InputOutput) return 0;
     *width = attributes.width + 2 * attributes.border_width;
     *height = attributes.height + 2 * attributes.border_width;
     return 1;
 }
 
 WindowHandle x11CreateChild(WindowHandle parent, int width, int height) {
-    if (!x11Open() || parent == 0 || width <= 0 || height <= 0) return 0;
+    if (!fitsX11(parent) || !x11Open() || width <= 0 || height <= 0) return 0;
     gLastError = 0;
-    Window child = XCreateSimpleWindow(gDisplay, (Window)parent, 0, 0, (unsigned)width, (unsigned)height, 0, 0, 0);
+    bool onRoot = (Window)parent == DefaultRootWindow(gDisplay);
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = BlackPixel(gDisplay, DefaultScreen(gDisplay));
+    attributes.override_redirect = onRoot ? True : False;
+    Window child = XCreateWindow(gDisplay, (Window)parent, 0, 0, (unsigned)width, (unsigned)height, 0, CopyFromParent,
+                                 InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect, &attributes);
     XSync(gDisplay, False);
     if (gLastError || !child) return 0;
+    if (onRoot) XLowerWindow(gDisplay, child);
     XMapWindow(gDisplay, child);
     XSync(gDisplay, False);
     return gLastError ? 0 : (WindowHandle)child;
 }
 
-void x11WatchDestroy(WindowHandle window) {
-    if (!x11Open()) return;
+void x11ResizeWindow(WindowHandle window, int width, int height) {
+    if (!gDisplay || !fitsX11(window) || width <= 0 || height <= 0) return;
+    XResizeWindow(gDisplay, (Window)window, (unsigned)width, (unsigned)height);
+    XFlush(gDisplay);
+}
+
+void x11RaiseWindow(WindowHandle window) {
+    if (!fitsX11(window) || !x11Open()) return;
+    XRaiseWindow(gDisplay, (Window)window);
+    XFlush(gDisplay);
+}
+
+void x11WatchHost(WindowHandle window) {
+    if (!fitsX11(window) || !x11Open()) return;
     XSelectInput(gDisplay, (Window)window, StructureNotifyMask);
     XFlush(gDisplay);
 }
 
-int x11PollDestroyed(WindowHandle* which) {
+int x11PollHost(HostEvent* out) {
     if (!gDisplay) return 0;
     while (XPending(gDisplay)) {
         XEvent event;
         XNextEvent(gDisplay, &event);
         if (event.type == DestroyNotify) {
-            *which = (WindowHandle)event.xdestroywindow.window;
+            *out = HostEvent{HostDestroyed, (WindowHandle)event.xdestroywindow.window, 0, 0};
+            return 1;
+        }
+        if (event.type == ConfigureNotify && event.xconfigure.window == event.xconfigure.event) {
+            *out = HostEvent{HostResized, (WindowHandle)event.xconfigure.window, event.xconfigure.width,
+                             event.xconfigure.height};
             return 1;
         }
     }
@@ -89,3 +120,34 @@ int x11PollDestroyed(WindowHandle* which) {
 }
 
 int x11ConnectionFd() { return gDisplay ? ConnectionNumber(gDisplay) : -1; }
+
+int x11Monitors(int (*rects)[4], int max, int* primary) {
+    *primary = -1;
+    if (!x11Open()) return 0;
+    int eventBase, errorBase;
+    if (!XRRQueryExtension(gDisplay, &eventBase, &errorBase)) return 0;
+    Window root = DefaultRootWindow(gDisplay);
+    RROutput primaryOutput = XRRGetOutputPrimary(gDisplay, root);
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(gDisplay, root);
+    if (!resources) return 0;
+    int count = 0;
+    for (int i = 0; i < resources->noutput && count < max; ++i) {
+        XRROutputInfo* output = XRRGetOutputInfo(gDisplay, resources, resources->outputs[i]);
+        if (!output) continue;
+        if (output->connection != RR_Disconnected && output->crtc != None) {
+            XRRCrtcInfo* crtc = XRRGetCrtcInfo(gDisplay, resources, output->crtc);
+            if (crtc && crtc->width > 0 && crtc->height > 0) {
+                rects[count][0] = crtc->x;
+                rects[count][1] = crtc->y;
+                rects[count][2] = (int)crtc->width;
+                rects[count][3] = (int)crtc->height;
+                if (resources->outputs[i] == primaryOutput) *primary = count;
+                ++count;
+            }
+            if (crtc) XRRFreeCrtcInfo(crtc);
+        }
+        XRRFreeOutputInfo(output);
+    }
+    XRRFreeScreenResources(resources);
+    return count;
+}

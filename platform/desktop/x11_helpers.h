@@ -1,15 +1,39 @@
-// A private Xlib connection for what SDL has no call for: the host window of a
-// preview, the active window, and noticing when a host window goes away.
+// A private Xlib connection for what SDL has no call for: host windows handed
+// over on the command line (their size, whether they exist, when they go away
+// or change size) and the active window.
 #pragma once
 #include "platform/handles.h"
 
 int x11Open();  // 1 when a display is reachable
 void x11Close();
 WindowHandle x11ActiveWindow();
-int x11WindowSize(WindowHandle window, int* width, int* height);  // outer size; 1 ok
-// Creates a mapped child window of `parent`; 0 failed.
+WindowHandle x11RootWindow();  // 0 without a display
+// Outer size of a window we may draw in: it exists, has an X11 id (32 bits)
+// and is not input-only. 1 ok.
+int x11WindowSize(WindowHandle window, int* width, int* height);
+// Creates a mapped child window of `parent`; 0 failed. A child of the root
+// window keeps below every other window and out of the window manager's
+// hands, as a picture drawn on the root would.
 WindowHandle x11CreateChild(WindowHandle parent, int width, int height);
-void x11WatchDestroy(WindowHandle window);
-// 1 when a watched window has been destroyed since the last call.
-int x11PollDestroyed(WindowHandle* which);
+void x11ResizeWindow(WindowHandle window, int width, int height);
+// Puts the window on top without touching the input focus.
+void x11RaiseWindow(WindowHandle window);
+// Reports destruction and size changes of the window from now on.
+void x11WatchHost(WindowHandle window);
+
+enum HostEventKind : int {
+    HostDestroyed = 1,
+    HostResized = 2,
+};
+struct HostEvent {
+    int kind;
+    WindowHandle window;
+    int width, height;  // HostResized: the new inner size
+};
+// 1 when an event of a watched window was taken.
+int x11PollHost(HostEvent* event);
 int x11ConnectionFd();
+// The lit monitors as the server has them now (SDL keeps the modes it saw at
+// start): up to `max` rectangles (x, y, width, height each). Returns their
+// count, 0 without RandR; *primary is the index of the primary one, or -1.
+int x11Monitors(int (*rects)[4], int max, int* primary);

@@ -71,6 +71,11 @@ int platMoveWindow(WindowHandle window, int x, int y, int width, int height) {
     return 1;
 }
 WindowHandle platGetForegroundWindow() { return 0; }
+WindowHandle platHostWindowFromEnvironment() { return 0; }
+void platReportStartError(const char* text, WindowHandle window) {
+    (void)window;
+    fprintf(stderr, "snowlark-record: %s\n", text);
+}
 WindowHandle platGetActiveWindow() { return 0; }
 int platFindSaverWindow(const char* className) {
     (void)className;

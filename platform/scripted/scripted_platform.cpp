@@ -142,14 +142,20 @@ int platMoveWindow(WindowHandle window, int x, int y, int width, int height) {
 }
 
 WindowHandle platGetForegroundWindow() { return script.foregroundWindow; }
+WindowHandle platHostWindowFromEnvironment() { return script.environmentHostWindow; }
+void platReportStartError(const char* text, WindowHandle window) {
+    record.startErrors.push_back(std::string(text) + "|" + std::to_string(window));
+}
 WindowHandle platGetActiveWindow() { return script.activeWindow; }
 int platFindSaverWindow(const char* className) {
     (void)className;
     return script.saverAlreadyRunning;
 }
 int platClaimSaverLock(const char* className) {
-    (void)className;
+    for (const std::string& held : script.locksHeldElsewhere)
+        if (held == className) return 0;
     record.saverLockClaimed = 1;
+    record.locksClaimed.push_back(className);
     return 1;
 }
 

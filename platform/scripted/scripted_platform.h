@@ -29,7 +29,9 @@ struct Script {
     int failCreateWindow = 0;
     int refuseDisplayMode = 0;
     int saverAlreadyRunning = 0;
+    std::vector<std::string> locksHeldElsewhere;  // lock names another process holds
     WindowHandle foregroundWindow = 0x500;
+    WindowHandle environmentHostWindow = 0x600;  // the host's window when none is named
     WindowHandle activeWindow = 0;
     Point32 cursor = {100, 200};
     std::map<WindowHandle, std::pair<int, int>> windowSizes;  // host windows
@@ -59,6 +61,8 @@ struct Record {
     int allocations = 0;
     int liveAllocations = 0;
     int saverLockClaimed = 0;
+    std::vector<std::string> locksClaimed;
+    std::vector<std::string> startErrors;  // "text|window" of each start error reported
     uint64_t virtualMs = 0;
 };
 

@@ -9,6 +9,8 @@
 #include "platform/win32/sjis_text.h"
 #include "platform/win32/win32_api.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr int kClassNameLength = 64;
@@ -121,6 +123,12 @@ int platMoveWindow(WindowHandle window, int x, int y, int width, int height) {
 }
 
 WindowHandle platGetForegroundWindow() { return fromHwnd(GetForegroundWindow()); }
+// No host hands a window over through the environment here.
+WindowHandle platHostWindowFromEnvironment() { return 0; }
+void platReportStartError(const char* text, WindowHandle window) {
+    if (window) fprintf(stderr, "snowlark: window 0x%llx: %s\n", (unsigned long long)window, text);
+    else fprintf(stderr, "snowlark: %s\n", text);
+}
 WindowHandle platGetActiveWindow() { return fromHwnd(GetActiveWindow()); }
 
 int platFindSaverWindow(const char* className) {

@@ -27,12 +27,13 @@ fail() {
   exit 1
 }
 
-# start_display WIDTH HEIGHT: a private Xvfb on a free display number.
+# start_display WIDTH HEIGHT [XVFB OPTION...]: a private Xvfb on a free
+# display number.
 start_display() {
   local n
   for n in $(seq 40 89); do
     [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-    Xvfb :$n -screen 0 "$1x$2x24" -nolisten tcp >/dev/null 2>&1 &
+    Xvfb :$n -screen 0 "$1x$2x24" -nolisten tcp "${@:3}" >/dev/null 2>&1 &
     XVFB_PID=$!
     local i
     for i in $(seq 50); do

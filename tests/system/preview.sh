@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# The preview fills a host window with the preview picture, ignores keys,
-# does not block a full-screen start, and ends when the host goes away.
+# The preview fills a host window with the preview picture (its id in decimal
+# or hex), ignores keys, does not block a full-screen start, and ends when
+# the host goes away. An id that names no window to draw in (beyond 32 bits,
+# which would reach another window cut short, or no window at all) gives a
+# message and exit code 1, and nothing is drawn.
 source "$(dirname "$0")/lib.sh"
 start_display 640 480
 
@@ -9,7 +12,7 @@ for i in $(seq 50); do [ -s "$WORK/host.id" ] && break; sleep 0.1; done
 host=$(cat "$WORK/host.id")
 [ -n "$host" ] || fail "no host window"
 
-"$BUILD/snowlark" /p "$host" 7>&- & preview=$!; PIDS+=($preview)
+"$BUILD/snowlark" /p "$(printf '0x%x' "$host")" 7>&- & preview=$!; PIDS+=($preview)
 sleep 1.5
 import -window root "$WORK/shot.png"
 # The host sits at (20, 20); the picture must cover it edge to edge.
@@ -28,4 +31,27 @@ kill -TERM $saver
 exec 7>&-   # the host window goes away
 exited_within 3 $preview || fail "the preview outlived its host"
 [ $RC -eq 0 ] || fail "the preview exited with $RC"
-echo "preview filled its host and ended with it"
+
+# Ids that are no window to draw in. The root window is 0x50d on Xvfb, so
+# 2^32 + 0x50d would be cut to it.
+import -window root "$WORK/before.png"
+while IFS='|' read -r label id; do
+  [ -n "$label" ] || continue
+  "$BUILD/snowlark" /p $id > "$WORK/out.txt" 2>&1 & bad=$!; PIDS+=($bad)
+  box=$(wait_window "初期化エラー") || fail "$label: no message box"
+  sleep 0.5
+  import -window root "$WORK/after.png"
+  xdotool windowfocus "$box" 2>/dev/null; sleep 0.2; xdotool key Return
+  exited_within 3 $bad || fail "$label: the message box did not end it"
+  [ $RC -eq 1 ] || fail "$label: exit code $RC, not 1"
+  grep -q "not a window" "$WORK/out.txt" || fail "$label: no message on standard error"
+  # Outside the message box, nothing was drawn over the desktop.
+  changed=$(compare -metric AE -crop 600x60+20+410 "$WORK/before.png" "$WORK/after.png" null: 2>&1 || true)
+  [ "${changed%% *}" = 0 ] || fail "$label: drew on the display ($changed pixels changed)"
+done <<CASES
+beyond 32 bits|4294968589
+beyond 32 bits in hex|0x10000050d
+no such window in hex|0x1f4
+no such window|12345
+CASES
+echo "preview filled its host and ended with it, and refused ids that are no window"

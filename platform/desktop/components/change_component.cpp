@@ -3,7 +3,7 @@
 // the new one twice.
 #include "platform/desktop/components/password_store.h"
 #include "platform/desktop/components/prompt_common.h"
-#include "platform/desktop/sjis.h"
+#include "platform/common/sjis.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,0 +1,51 @@
+#include "platform/desktop/stop_signals.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <glib-unix.h>
+#include <unistd.h>
+
+namespace {
+
+volatile sig_atomic_t gArrived = 0;
+int gPipe[2] = {-1, -1};
+void (*gEndNow)() = nullptr;
+
+void onStopSignal(int) {
+    int saved = errno;
+    gArrived = 1;
+    // The pipe wakes a GTK loop that sleeps in poll; a full pipe already will.
+    if (gPipe[1] >= 0) {
+        char byte = 1;
+        ssize_t ignored = write(gPipe[1], &byte, 1);
+        (void)ignored;
+    }
+    errno = saved;
+}
+
+gboolean onPipeReadable(gint fd, GIOCondition, gpointer) {
+    char buffer[16];
+    while (read(fd, buffer, sizeof buffer) > 0) {
+    }
+    if (gEndNow) gEndNow();
+    return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+void installStopSignals(void (*endNow)()) {
+    if (gPipe[0] >= 0) return;
+    gEndNow = endNow;
+    if (pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0) gPipe[0] = gPipe[1] = -1;
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+    if (gPipe[0] >= 0) g_unix_fd_add(gPipe[0], G_IO_IN, onPipeReadable, nullptr);
+}
+
+int stopSignalArrived() { return gArrived ? 1 : 0; }

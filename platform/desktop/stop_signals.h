@@ -1,0 +1,11 @@
+// SIGTERM, SIGINT and SIGHUP end the program with exit code 0 in every state:
+// the window loop notices them between messages, and every GTK loop (message
+// boxes, the password prompt, the settings dialog) through a watch on the
+// default main context.
+#pragma once
+
+// Installs the handlers once. `endNow` runs from a GTK loop when a signal
+// arrives there; it tears down and does not return.
+void installStopSignals(void (*endNow)());
+// 1 once a stop signal has arrived.
+int stopSignalArrived();
