@@ -15,6 +15,8 @@
 # measure, e.g. an older build), PRESENT (gl or software: force a path),
 # MUSIC (1: also measure the music, the default; 0: skip it), MUSIC_SIZE
 # (display for the music, 640x480; SIZES="" measures only the music),
+# THREADS (1: also show where the music's CPU goes, thread by thread, and
+# how often each thread wakes, from one more run with the music on),
 # SAMPLE (seconds between resident-memory samples, default 5).
 set -u
 build=$(cd "$1" && pwd)
@@ -180,3 +182,33 @@ measure "saver $size, music off" "${present[@]}" "$saver" /s
 off=$M_CPU
 stop_display
 printf '%-10s %-24s %10s\n' "$size" "music synthesis, %" "$(awk -v a="$on" -v b="$off" 'BEGIN{printf "%.2f", a - b}')"
+
+[ "${THREADS:-0}" = "1" ] || exit 0
+# thread_figures PID: per thread "tid name ticks switches", switches being
+# voluntary and involuntary context switches, i.e. wake-ups.
+thread_figures() {
+  local task
+  for task in /proc/"$1"/task/*; do
+    printf '%s %s %s %s\n' "${task##*/}" "$(tr ' ' _ <"$task/comm")" \
+      "$(awk '{print $14 + $15}' "$task/stat" 2>/dev/null)" \
+      "$(awk '/ctxt_switches/ {n += $2} END {print n}' "$task/status" 2>/dev/null)"
+  done
+}
+start_display "$size"
+store_settings 1
+"${present[@]}" "$saver" /s 2>/dev/null &
+pid=$!
+sleep 3
+thread_figures "$pid" | sort >"$work/threads0"
+t0=$EPOCHREALTIME
+sleep "$seconds"
+thread_figures "$pid" | sort >"$work/threads1"
+t1=$EPOCHREALTIME
+kill -TERM "$pid"
+wait "$pid" 2>/dev/null
+stop_display
+echo "threads with the music on, over ${seconds} s:"
+join "$work/threads0" "$work/threads1" | awk -v hz="$(getconf CLK_TCK)" -v a="$t0" -v b="$t1" '{
+  printf "  %-8s %-16s %6.2f %% of a core, %6.0f wake-ups a second\n", $1, $2, 100 * ($6 - $3) / hz / (b - a),
+    ($7 - $4) / (b - a)
+}' 

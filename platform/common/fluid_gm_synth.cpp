@@ -60,8 +60,11 @@ void synthSendShort(fluid_synth_t* synth, uint32_t message) {
     }
 }
 
-int synthSendLong(fluid_synth_t* synth, const uint8_t* bytes, size_t count) {
-    // FluidSynth takes system exclusive data without its framing bytes.
+namespace {
+
+// FluidSynth takes system exclusive data without its framing bytes; dryRun
+// only asks whether it would act on them.
+int sysex(fluid_synth_t* synth, const uint8_t* bytes, size_t count, int dryRun) {
     if (count && (bytes[0] == 0xF0 || bytes[0] == 0xF7)) {
         bytes += 1;
         count -= 1;
@@ -69,8 +72,16 @@ int synthSendLong(fluid_synth_t* synth, const uint8_t* bytes, size_t count) {
     if (count && bytes[count - 1] == 0xF7) count -= 1;
     if (count == 0) return 0;
     int handled = 0;
-    fluid_synth_sysex(synth, (const char*)bytes, (int)count, nullptr, nullptr, &handled, 0);
+    fluid_synth_sysex(synth, (const char*)bytes, (int)count, nullptr, nullptr, &handled, dryRun);
     return handled;
+}
+
+}  // namespace
+
+int synthSendLong(fluid_synth_t* synth, const uint8_t* bytes, size_t count) { return sysex(synth, bytes, count, 0); }
+
+int synthWouldHandleLong(fluid_synth_t* synth, const uint8_t* bytes, size_t count) {
+    return sysex(synth, bytes, count, 1);
 }
 
 void synthSilenceAll(fluid_synth_t* synth) { fluid_synth_all_sounds_off(synth, -1); }

@@ -25,5 +25,7 @@ int loadGmSoundFont(fluid_synth_t* synth);
 // synthSendLong returns 1 when FluidSynth handled the system exclusive.
 void synthSendShort(fluid_synth_t* synth, uint32_t message);
 int synthSendLong(fluid_synth_t* synth, const uint8_t* bytes, size_t count);
+// Whether synthSendLong would handle these bytes, without acting on them.
+int synthWouldHandleLong(fluid_synth_t* synth, const uint8_t* bytes, size_t count);
 // Silences every sounding note on every channel at once.
 void synthSilenceAll(fluid_synth_t* synth);

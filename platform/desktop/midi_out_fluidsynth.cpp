@@ -1,9 +1,11 @@
 // The MIDI output on a FluidSynth synthesizer inside the process, played on
-// the sound device. Opening fails when no audio driver opens, which leaves
-// the music silent on a machine without sound.
+// the sound device: on a PulseAudio stream of our own where a server runs,
+// else through FluidSynth's ALSA driver. Opening fails when neither opens,
+// which leaves the music silent on a machine without sound.
 #include "platform/common/fluid_gm_synth.h"
 #include "platform/common/midi_header_checks.h"
 #include "platform/desktop/desktop_midi.h"
+#include "platform/desktop/pulse_synth_stream.h"
 #include "platform/midi_out.h"
 
 #include <fluidsynth.h>
@@ -14,13 +16,13 @@
 namespace {
 
 constexpr double kSampleRate = 44100.0;
-const char* const kAudioDrivers[] = {"pulseaudio", "alsa"};
 constexpr int kPeriodFrames = 512;
 constexpr int kPeriods = 4;
 
 struct FluidDevice {
     fluid_settings_t* settings;
     fluid_synth_t* synth;
+    PulseSynthStream* stream;  // or else a FluidSynth driver
     fluid_audio_driver_t* driver;
 };
 
@@ -42,19 +44,17 @@ fluid_audio_driver_t* openAudioDriver(fluid_settings_t* settings, fluid_synth_t*
     }
     // FluidSynth's default period of 64 frames wakes the sound thread almost
     // 700 times a second, which costs far more than the synthesis itself.
-    // 512 frames (11.6 ms) keeps notes within a frame of their time.
+    // 512 frames (11.6 ms) keeps notes within a period of their time.
     fluid_settings_setint(settings, "audio.period-size", kPeriodFrames);
     fluid_settings_setint(settings, "audio.periods", kPeriods);
     // Named explicitly: FluidSynth's own first choice would try to reach a
     // JACK server.
-    for (const char* name : kAudioDrivers) {
-        fluid_settings_setstr(settings, "audio.driver", name);
-        if (fluid_audio_driver_t* driver = new_fluid_audio_driver(settings, synth)) return driver;
-    }
-    return nullptr;
+    fluid_settings_setstr(settings, "audio.driver", "alsa");
+    return new_fluid_audio_driver(settings, synth);
 }
 
 void closeDevice(FluidDevice* device) {
+    if (device->stream) pulseSynthStreamClose(device->stream);
     if (device->driver) delete_fluid_audio_driver(device->driver);
     if (device->synth) delete_fluid_synth(device->synth);
     if (device->settings) delete_fluid_settings(device->settings);
@@ -75,8 +75,10 @@ uint32_t platMidiOutOpen(MidiOutHandle* handle) {
     if (device->settings) device->synth = newBareSynth(device->settings, kSampleRate);
     // The device first: a machine without sound fails here within a few
     // milliseconds, before the font is read.
-    if (device->synth) device->driver = openAudioDriver(device->settings, device->synth);
-    if (!device->driver || !loadGmSoundFont(device->synth)) {
+    if (device->synth && gFileOutput.empty()) device->stream = pulseSynthStreamOpen(kSampleRate);
+    if (device->synth && !device->stream) device->driver = openAudioDriver(device->settings, device->synth);
+    if ((!device->stream && !device->driver) || !loadGmSoundFont(device->synth) ||
+        (device->stream && !pulseSynthStreamStart(device->stream, device->synth))) {
         closeDevice(device);
         return MidiErrorGeneric;
     }
@@ -88,7 +90,10 @@ uint32_t platMidiOutOpen(MidiOutHandle* handle) {
 uint32_t platMidiOutShortMsg(MidiOutHandle handle, uint32_t message) {
     FluidDevice* device = deviceOf(handle);
     if (!device) return MidiErrorBadHandle;
-    synthSendShort(device->synth, message);
+    if (device->stream)
+        pulseSynthStreamShort(device->stream, message);
+    else
+        synthSendShort(device->synth, message);
     return MidiOk;
 }
 
@@ -106,16 +111,24 @@ uint32_t platMidiOutLongMsg(MidiOutHandle handle, MidiHeader* header) {
     FluidDevice* device = deviceOf(handle);
     if (!device) return MidiErrorBadHandle;
     if (uint32_t refused = midiHeaderSendable(header)) return refused;
-    // FluidSynth acts on the bytes before returning, so the buffer is free
-    // for the next message at once.
-    gLastSysexHandled.store(synthSendLong(device->synth, header->data, header->bufferLength));
+    // The bytes are copied or acted on before returning, so the buffer is
+    // free for the next message at once.
+    if (device->stream) {
+        gLastSysexHandled.store(synthWouldHandleLong(device->synth, header->data, header->bufferLength));
+        pulseSynthStreamLong(device->stream, header->data, header->bufferLength);
+    } else {
+        gLastSysexHandled.store(synthSendLong(device->synth, header->data, header->bufferLength));
+    }
     return MidiOk;
 }
 
 uint32_t platMidiOutReset(MidiOutHandle handle) {
     FluidDevice* device = deviceOf(handle);
     if (!device) return MidiErrorBadHandle;
-    synthSilenceAll(device->synth);
+    if (device->stream)
+        pulseSynthStreamSilence(device->stream);
+    else
+        synthSilenceAll(device->synth);
     return MidiOk;
 }
 

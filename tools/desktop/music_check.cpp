@@ -4,6 +4,8 @@
 //       plays the built-in song for SECONDS through FluidSynth's file driver
 //       (paced in real time) into RAW, 16-bit stereo 44.1 kHz, and checks that
 //       GM System On reached the synth as a system exclusive it acted on.
+//   snowlark_desktop_music_check device SECONDS
+//       plays the built-in song for SECONDS on the sound device.
 //   snowlark_desktop_music_check open
 //       opens and closes the sound device; prints whether one opened.
 //   snowlark_desktop_music_check lateness SECONDS
@@ -30,13 +32,14 @@ using Clock = std::chrono::steady_clock;
 
 int playSong(const char* rawPath, double seconds) {
     desktopMidiUseFileOutput(rawPath);
+    const char* device = rawPath ? "file output" : "sound device";
     const uint8_t* song;
     uint32_t size;
     if (!platFindResource(ResourceRcdata, 400, &song, &size)) return fprintf(stderr, "no song built in\n"), 1;
     MidiSequencer* seq = seqCreate();
     if (!seq || !seqLoad(seq, song, size)) return fprintf(stderr, "the song was refused\n"), 1;
     seqPlay(seq, 1);
-    if (!seq->midiOut) return fprintf(stderr, "the file output did not open\n"), 1;
+    if (!seq->midiOut) return fprintf(stderr, "the %s did not open\n", device), 1;
     int handled = desktopMidiLastSysexHandled();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     seqDestroy(seq);
@@ -87,7 +90,7 @@ int measureLateness(double seconds) {
 }
 
 int usage(const char* program) {
-    fprintf(stderr, "usage: %s play RAW SECONDS | open | lateness SECONDS\n", program);
+    fprintf(stderr, "usage: %s play RAW SECONDS | device SECONDS | open | lateness SECONDS\n", program);
     return 2;
 }
 
@@ -95,6 +98,7 @@ int usage(const char* program) {
 
 int main(int argc, char** argv) {
     if (argc == 4 && !strcmp(argv[1], "play")) return playSong(argv[2], atof(argv[3]));
+    if (argc == 3 && !strcmp(argv[1], "device")) return playSong(nullptr, atof(argv[2]));
     if (argc == 2 && !strcmp(argv[1], "open")) return openDevice();
     if (argc == 3 && !strcmp(argv[1], "lateness")) return measureLateness(atof(argv[2]));
     return usage(argv[0]);

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The music played on a PulseAudio sound server, as the saver plays it where
+# one runs: the built-in song on a private server's null sink, recorded from
+# the sink's monitor, must reach the synth (GM System On acted on), be
+# audible, and last as long as it played, less the device's buffer that a
+# close drops.
+# Arguments: build directory, source directory.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+for tool in pulseaudio parec sox; do
+  command -v "$tool" >/dev/null || fail "$tool is missing"
+done
+
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --load="module-null-sink sink_name=music" \
+  --load="module-native-protocol-unix" --load="module-always-sink" >"$WORK/pulse.log" 2>&1 &
+PIDS+=($!)
+for _ in $(seq 50); do [ -S "$XDG_RUNTIME_DIR/pulse/native" ] && break; sleep 0.1; done
+[ -S "$XDG_RUNTIME_DIR/pulse/native" ] || fail "PulseAudio did not start: $(cat "$WORK/pulse.log")"
+
+parec -d music.monitor --format=s16le --rate=44100 --channels=2 >"$WORK/heard.raw" &
+recorder=$!
+PIDS+=($recorder)
+sleep 0.5
+"$BUILD/tools/snowlark_desktop_music_check" device 4 || fail "the song did not play on the sound server"
+kill "$recorder"
+wait "$recorder" 2>/dev/null || true
+
+# The loudness of the song alone: from its first sound on.
+sox -t raw -r 44100 -e signed -b 16 -c 2 "$WORK/heard.raw" "$WORK/heard.wav" silence 1 0.01 0.5%
+sox "$WORK/heard.wav" -n stat 2>"$WORK/stat.txt"
+length=$(awk -F: '/^Length/ {print $2+0}' "$WORK/stat.txt")
+rms=$(awk -F: '/^RMS +amplitude/ {print $2+0}' "$WORK/stat.txt")
+echo "heard ${length} s of music, RMS $rms"
+awk -v l="$length" -v r="$rms" 'BEGIN {
+  if (r < 0.005) { print "RMS amplitude " r ": the sink heard nothing"; exit 1 }
+  if (l < 2.8 || l > 4.6) { print "heard " l " s of music in 4 s"; exit 1 }
+}' || fail "the music on the sound server"
