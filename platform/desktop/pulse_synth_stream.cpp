@@ -74,10 +74,10 @@ void render(PulseSynthStream* stream) {
 }  // namespace
 
 PulseSynthStream* pulseSynthStreamOpen(double sampleRate) {
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_FLOAT32NE;
-    spec.channels = 2;
-    spec.rate = (uint32_t)sampleRate;
+    pa_sample_spec sampleFormat{};
+    sampleFormat.format = PA_SAMPLE_FLOAT32NE;
+    sampleFormat.channels = 2;
+    sampleFormat.rate = (uint32_t)sampleRate;
     constexpr uint32_t kFrameBytes = 2 * sizeof(float);
     pa_buffer_attr buffer{};
     buffer.maxlength = (uint32_t)-1;
@@ -86,7 +86,7 @@ PulseSynthStream* pulseSynthStreamOpen(double sampleRate) {
     buffer.minreq = kChunkFrames * kFrameBytes;
     buffer.fragsize = (uint32_t)-1;
     int error = 0;
-    pa_simple* pulse = pa_simple_new(nullptr, "Snowlark", PA_STREAM_PLAYBACK, nullptr, "Music", &spec, nullptr,
+    pa_simple* pulse = pa_simple_new(nullptr, "Snowlark", PA_STREAM_PLAYBACK, nullptr, "Music", &sampleFormat, nullptr,
                                      &buffer, &error);
     if (!pulse) return nullptr;
     PulseSynthStream* stream = new PulseSynthStream{};
