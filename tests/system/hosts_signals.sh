@@ -11,13 +11,6 @@ cd "$WORK/cwd"
 ln -s "$BUILD/snowlark" "$WORK/bin/snowlark"
 password='Eki 25'
 
-# Mean brightness (0..1) of the middle of the screen, where the prompt shows.
-middle() {
-  import -window root "$WORK/shot.png"
-  convert "$WORK/shot.png" -crop 200x100+300+240 -colorspace gray -format "%[fx:mean]" info:
-}
-bright() { awk -v v="$1" 'BEGIN { exit !(v > 0.75) }'; }
-
 # ends_cleanly PID SIGNAL WHAT
 ends_cleanly() {
   kill -0 "$1" 2>/dev/null || fail "$3: ended before SIG$2"
@@ -64,7 +57,7 @@ for signal in TERM INT HUP; do
   shown=0
   for i in $(seq 20); do
     sleep 0.5
-    bright "$(middle)" && { shown=1; break; }
+    is_bright "$(middle_brightness)" && { shown=1; break; }
   done
   [ $shown -eq 1 ] || fail "no password prompt over the saver started through a symlink"
   ends_cleanly $app $signal "password prompt"

@@ -73,3 +73,24 @@ exited_within() {
   done
   return 1
 }
+
+# middle_brightness: the mean brightness (0..1) of the middle of an 800 x 600
+# screen, where a password prompt shows over the dark scene.
+middle_brightness() {
+  import -window root "$WORK/shot.png"
+  convert "$WORK/shot.png" -crop 200x100+300+240 -colorspace gray -format "%[fx:mean]" info:
+}
+
+# is_bright VALUE: true for the brightness of a prompt, false for the scene's.
+is_bright() { awk -v v="$1" 'BEGIN { exit !(v > 0.75) }'; }
+
+# prompt_up: waits up to 10 s for the prompt to show; a prompt is a program of
+# its own and may take a moment to start on a busy machine.
+prompt_up() {
+  local i
+  for i in $(seq 20); do
+    is_bright "$(middle_brightness)" && { sleep 0.3; return 0; }
+    sleep 0.5
+  done
+  return 1
+}

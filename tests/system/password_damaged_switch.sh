@@ -16,25 +16,6 @@ password='Fubuki 12'
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# Mean brightness (0..1) of the middle of the screen, where the prompt shows.
-middle() {
-  import -window root "$work/shot.png"
-  convert "$work/shot.png" -crop 200x100+300+240 -colorspace gray -format "%[fx:mean]" info:
-}
-bright() { awk -v v="$1" 'BEGIN { exit !(v > 0.75) }'; }
-
-# Waits up to 10 s for the prompt to show (its window is bright where the
-# scene is dark); a prompt is a program of its own and may take a moment to
-# start on a busy machine.
-prompt_up() {
-  local i
-  for i in $(seq 20); do
-    bright "$(middle)" && { sleep 0.3; return 0; }
-    sleep 0.5
-  done
-  return 1
-}
-
 start_saver() {
   "$build/snowlark" /s &
   app=$!

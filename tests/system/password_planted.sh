@@ -61,14 +61,7 @@ run_saver() {
     [ "$(cat ERRORLOG/ELOG0000.LOG 2>/dev/null)" = "LoadLibrary False(checkPassword)" ] ||
       fail "$1: log holds '$(cat ERRORLOG/ELOG0000.LOG 2>/dev/null)'"
   else
-    # The prompt is a program of its own: give it up to 10 s to show.
-    for i in $(seq 20); do
-      import -window root "$work/shot.png"
-      m=$(convert "$work/shot.png" -crop 200x100+300+240 -colorspace gray -format "%[fx:mean]" info:)
-      awk -v v="$m" 'BEGIN { exit !(v > 0.75) }' && break
-      sleep 0.5
-    done
-    awk -v v="$m" 'BEGIN { exit !(v > 0.75) }' || fail "$1: no prompt (middle brightness $m)"
+    prompt_up || fail "$1: no prompt (middle brightness $(middle_brightness))"
     xdotool key Escape
     sleep 0.5
   fi

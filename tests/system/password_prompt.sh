@@ -38,25 +38,6 @@ wait_window() {  # name
   return 1
 }
 
-# Mean brightness (0..1) of the middle of the screen, where the prompt shows.
-middle() {
-  import -window root "$work/shot.png"
-  convert "$work/shot.png" -crop 200x100+300+240 -colorspace gray -format "%[fx:mean]" info:
-}
-bright() { awk -v v="$1" 'BEGIN { exit !(v > 0.75) }'; }
-
-# Waits up to 10 s for the prompt to show (its window is bright where the
-# scene is dark); a prompt is a program of its own and may take a moment to
-# start on a busy machine.
-prompt_up() {
-  local i
-  for i in $(seq 20); do
-    bright "$(middle)" && { sleep 0.3; return 0; }
-    sleep 0.5
-  done
-  return 1
-}
-
 # 1. Set the password with /a: new password twice.
 "$build/snowlark" /a &
 app=$!
@@ -80,17 +61,17 @@ hash=$(xxd -p "$desktop/ScreenSavePasswordHash.value")
 app=$!
 wait_window "Screen Saver"
 sleep 2
-before=$(middle)
+before=$(middle_brightness)
 xdotool key space
 prompt_up
-shown=$(middle)
+shown=$(middle_brightness)
 cp "$work/shot.png" "$build/password_prompt.png"
-bright "$shown" || fail "no prompt over the scene (middle brightness $before -> $shown)"
+is_bright "$shown" || fail "no prompt over the scene (middle brightness $before -> $shown)"
 xdotool type --delay 30 "not it"
 xdotool key Return
 sleep 3.5
 kill -0 $app 2>/dev/null || fail "a wrong password ended the saver"
-bright "$(middle)" && fail "the prompt stayed open after a wrong password"
+is_bright "$(middle_brightness)" && fail "the prompt stayed open after a wrong password"
 
 # 3. Cancel keeps it running too; the right password ends it.
 xdotool key space
