@@ -3,15 +3,7 @@
 # recorder and the desktop platform are Linux programs and are not built here.
 enable_language(RC)
 
-set(SNOWLARK_LOGIC_DIRS shell render scene snow characters music)
-set(SNOWLARK_LOGIC_SOURCES)
-foreach(dir IN LISTS SNOWLARK_LOGIC_DIRS)
-  file(GLOB dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-  list(APPEND SNOWLARK_LOGIC_SOURCES ${dir_sources})
-endforeach()
-add_library(snowlark_logic STATIC ${SNOWLARK_LOGIC_SOURCES})
-set_source_files_properties(${CMAKE_SOURCE_DIR}/render/blit.cpp PROPERTIES COMPILE_OPTIONS -Wno-psabi)
-target_include_directories(snowlark_logic PUBLIC ${CMAKE_SOURCE_DIR})
+include(${CMAKE_SOURCE_DIR}/cmake/PortableLogic.cmake)
 
 # Dialog 101 is written from its text form, the one source of its layout.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
