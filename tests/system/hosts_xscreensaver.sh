@@ -34,7 +34,8 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 "${run_as_user[@]}" env -i DISPLAY="$DISPLAY" HOME="$HOSTS/home" PATH=/usr/bin:/bin \
   xscreensaver -no-splash -verbose > "$WORK/daemon.log" 2>&1 & daemon=$!; PIDS+=($daemon)
-for i in $(seq 50); do xscreensaver-command -version >/dev/null 2>&1 && break; sleep 0.2; done
+# A loaded machine may take a while to start the daemon as another user.
+for i in $(seq 150); do xscreensaver-command -version >/dev/null 2>&1 && break; sleep 0.2; done
 xscreensaver-command -version >/dev/null 2>&1 || fail "the daemon did not come up: $(tail -5 "$WORK/daemon.log")"
 
 hack_pid() { pgrep -f "^$HOSTS/bin/snowlark --root" | head -n 1; }
@@ -44,20 +45,7 @@ for round in 1 2; do
   for i in $(seq 50); do [ -n "$(hack_pid)" ] && break; sleep 0.2; done
   hack=$(hack_pid)
   [ -n "$hack" ] || fail "round $round: the daemon did not start the program: $(tail -5 "$WORK/daemon.log")"
-  # The scene fades in once set up, which takes a while on a busy machine.
-  for i in $(seq 30); do
-    import -window root "$WORK/a.png"
-    [ "$(convert "$WORK/a.png" -colorspace gray -format '%[fx:mean>0.08]' info:)" = 1 ] && break
-    sleep 0.5
-  done
-  sleep 1
-  import -window root "$WORK/a.png"
-  lit=$(convert "$WORK/a.png" -colorspace gray -format '%[fx:mean>0.08]' info:)
-  [ "$lit" = 1 ] || fail "round $round: the screen is dark under the daemon"
-  sleep 1
-  import -window root "$WORK/b.png"
-  diff=$(compare -metric AE "$WORK/a.png" "$WORK/b.png" null: 2>&1 || true)
-  [ "${diff%% *}" -gt 500 ] 2>/dev/null || fail "round $round: the scene does not move ($diff pixels changed)"
+  scene_lit_and_moving "round $round under the daemon"
   [ $round -eq 1 ] && cp "$WORK/a.png" "$BUILD/hosts_xscreensaver.png"
   xscreensaver-command -deactivate >/dev/null
   for i in $(seq 20); do kill -0 "$hack" 2>/dev/null || break; sleep 0.1; done

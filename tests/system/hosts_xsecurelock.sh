@@ -16,20 +16,7 @@ hack_pid() { pgrep -f "^$BUILD/snowlark --root" | head -n 1; }
 for i in $(seq 50); do [ -n "$(hack_pid)" ] && break; sleep 0.2; done
 hack=$(hack_pid)
 [ -n "$hack" ] || fail "the locker did not start the program: $(tail -5 "$WORK/locker.log")"
-# The scene fades in once set up, which takes a while on a busy machine.
-for i in $(seq 30); do
-  import -window root "$WORK/a.png"
-  [ "$(convert "$WORK/a.png" -colorspace gray -format '%[fx:mean>0.08]' info:)" = 1 ] && break
-  sleep 0.5
-done
-sleep 1
-import -window root "$WORK/a.png"
-lit=$(convert "$WORK/a.png" -colorspace gray -format '%[fx:mean>0.08]' info:)
-[ "$lit" = 1 ] || fail "the screen is dark behind the lock"
-sleep 1
-import -window root "$WORK/b.png"
-diff=$(compare -metric AE "$WORK/a.png" "$WORK/b.png" null: 2>&1 || true)
-[ "${diff%% *}" -gt 500 ] 2>/dev/null || fail "the scene does not move behind the lock ($diff pixels changed)"
+scene_lit_and_moving "behind the lock"
 cp "$WORK/a.png" "$BUILD/hosts_xsecurelock.png"
 kill -0 $locker 2>/dev/null || fail "the locker ended by itself"
 kill -TERM $locker

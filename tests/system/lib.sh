@@ -94,3 +94,40 @@ prompt_up() {
   done
   return 1
 }
+
+# set_password_with_a PASSWORD: sets the password through /a as a user types
+# it, twice, and ends the test when the switch is not on afterwards.
+set_password_with_a() {
+  local app switch="$XDG_CONFIG_HOME/snowlark/registry/HKEY_CURRENT_USER/Control Panel/desktop/ScreenSaveUsePassword.value"
+  "$BUILD/snowlark" /a &
+  app=$!
+  PIDS+=($app)
+  wait_window "パスワードの変更" >/dev/null || fail "no password dialog"
+  sleep 0.5
+  xdotool type --delay 20 "$1"
+  xdotool key Tab
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+  exited_within 10 $app || fail "/a did not end"
+  [ "$(xxd -p "$switch")" = 0400000001000000 ] || { fail "the password was not set"; exit 1; }
+}
+
+# scene_lit_and_moving WHAT: waits for the scene to fade in on the root
+# window (set-up takes a while on a busy machine), then checks that it is lit
+# and moves; the first screenshot stays in $WORK/a.png.
+scene_lit_and_moving() {
+  local i lit diff
+  for i in $(seq 30); do
+    import -window root "$WORK/a.png"
+    [ "$(convert "$WORK/a.png" -colorspace gray -format '%[fx:mean>0.08]' info:)" = 1 ] && break
+    sleep 0.5
+  done
+  sleep 1
+  import -window root "$WORK/a.png"
+  lit=$(convert "$WORK/a.png" -colorspace gray -format '%[fx:mean>0.08]' info:)
+  [ "$lit" = 1 ] || fail "$1: the screen is dark"
+  sleep 1
+  import -window root "$WORK/b.png"
+  diff=$(compare -metric AE "$WORK/a.png" "$WORK/b.png" null: 2>&1 || true)
+  [ "${diff%% *}" -gt 500 ] 2>/dev/null || fail "$1: the scene does not move ($diff pixels changed)"
+}

@@ -24,18 +24,7 @@ start_saver() {
   sleep 1.5
 }
 
-# Set the password with /a.
-"$build/snowlark" /a &
-app=$!
-PIDS+=($app)
-wait_window "パスワードの変更" >/dev/null || fail "no password dialog"
-sleep 0.5
-xdotool type --delay 20 "$password"
-xdotool key Tab
-xdotool type --delay 20 "$password"
-xdotool key Return
-exited_within 10 $app || fail "/a did not end"
-[ "$(xxd -p "$switch")" = 0400000001000000 ] || { fail "the password was not set"; exit 1; }
+set_password_with_a "$password"
 cp "$switch" "$work/good.value"
 
 # name: how the switch is damaged

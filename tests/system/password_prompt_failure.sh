@@ -64,18 +64,7 @@ install_copy() {  # folder, prompt script or "none"
   fi
 }
 
-# Set the password with /a.
-"$build/snowlark" /a &
-app=$!
-PIDS+=($app)
-wait_window "パスワードの変更" >/dev/null || fail "no password dialog"
-sleep 0.5
-xdotool type --delay 20 "$password"
-xdotool key Tab
-xdotool type --delay 20 "$password"
-xdotool key Return
-exited_within 10 $app || fail "/a did not end"
-[ "$(xxd -p "$desktop/ScreenSaveUsePassword.value")" = 0400000001000000 ] || { fail "the password was not set"; exit 1; }
+set_password_with_a "$password"
 
 # 1. Memory runs short as the prompt opens: the limit leaves the running saver
 #    some 30 MB more than it uses, less than a toolkit prompt needs in it.
