@@ -490,9 +490,11 @@ uintptr_t platSetTimer(WindowHandle window, uintptr_t id, uint32_t periodMs) {
             return id ? id : 1;
         }
     }
+    // A new timer's first tick comes at once, not a period later: the scene
+    // draws its first frame as soon as its window is up.
     for (Timer& t : gTimers) {
         if (!t.active) {
-            t = Timer{window, id, periodMs, platMonotonicMs() + periodMs, 1};
+            t = Timer{window, id, periodMs, platMonotonicMs(), 1};
             return id ? id : 1;
         }
     }
