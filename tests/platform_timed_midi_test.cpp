@@ -28,6 +28,7 @@ struct Device {
     double stallAtS;     // the device stops playing for stallMs at this time (0: never)
     double stallMs;
     int beatMs;          // a message arrives every beatMs
+    double startMs;      // the first chunk is rendered this long after the first message (0: before it)
 };
 
 struct Played {
@@ -42,20 +43,21 @@ std::vector<Played> simulate(const Device& device, double seconds, int* renders)
     std::uniform_real_distribution<double> late(0.0, device.jitterMs * kMs);
     double deviceRate = kRate * (1.0 + device.clockError);
     double stallAt = device.stallAtS * 1e9, stall = device.stallMs * kMs;
+    double start = device.startMs * kMs;
     // The wall time at which the device plays frame f (played frames start at
-    // t = 0 once the buffer is first full; a stall delays everything after it).
+    // `start` once the buffer is first full; a stall delays everything after it).
     auto playTime = [&](double frame) {
-        double t = frame / deviceRate * 1e9;
+        double t = start + frame / deviceRate * 1e9;
         return (stallAt > 0 && t >= stallAt) ? t + stall : t;
     };
     auto queue = std::make_unique<TimedMidiQueue>();
     StreamClock clock{kRate, kBufferFrames, 0, 0, 0};
     std::vector<Played> played;
-    int64_t nextArrival = 0;  // the stream opens before the first message
+    int64_t nextArrival = 0;
     int64_t endNs = (int64_t)(seconds * 1e9);
     for (int64_t first = 0; ; first += kChunk) {
         // The chunk is rendered once the device has room for it.
-        double roomAt = first < kBufferFrames ? -1.0 * kMs : playTime((double)(first + kChunk - kBufferFrames));
+        double roomAt = first < kBufferFrames ? start - 1.0 * kMs : playTime((double)(first + kChunk - kBufferFrames));
         int64_t now = (int64_t)(roomAt + late(random));
         if (now > endNs) break;
         for (; nextArrival <= now; nextArrival += device.beatMs * kMs) {
@@ -63,7 +65,9 @@ std::vector<Played> simulate(const Device& device, double seconds, int* renders)
             message.arrivalNs = nextArrival;
             EXPECT_EQ(timedMidiPush(queue.get(), message), 1);
         }
-        streamClockAnchor(&clock, now, first, kChunk);
+        int64_t oldest = INT64_MAX;
+        if (!clock.anchored) timedMidiOldest(queue.get(), &oldest);
+        streamClockAnchor(&clock, now, first, kChunk, oldest);
         // As the sound thread does: play what is due, render a stretch.
         int64_t chunkEnd = first + kChunk;
         for (int64_t at = first; at < chunkEnd;) {
@@ -82,12 +86,13 @@ std::vector<Played> simulate(const Device& device, double seconds, int* renders)
 }
 
 const Device kDevices[] = {
-    {"steady", 0.0, 0.0, 0, 0, 10},
-    {"late wake-ups", 0.0, 4.0, 0, 0, 10},
-    {"device clock 0.1 % fast", 0.001, 2.0, 0, 0, 10},
-    {"device clock 0.1 % slow", -0.001, 2.0, 0, 0, 10},
-    {"odd beat", 0.0, 2.0, 0, 0, 7},
-    {"stall of 300 ms", 0.0, 2.0, 20, 300, 10},
+    {"steady", 0.0, 0.0, 0, 0, 10, 0},
+    {"late wake-ups", 0.0, 4.0, 0, 0, 10, 0},
+    {"device clock 0.1 % fast", 0.001, 2.0, 0, 0, 10, 0},
+    {"device clock 0.1 % slow", -0.001, 2.0, 0, 0, 10, 0},
+    {"odd beat", 0.0, 2.0, 0, 0, 7, 0},
+    {"stall of 300 ms", 0.0, 2.0, 20, 300, 10, 0},
+    {"sound thread ready 400 ms late", 0.0, 2.0, 0, 0, 10, 400},
 };
 
 TEST(TimedMidi, TheBeatKeepsItsSpacingAndTheDelayStaysBounded) {

@@ -6,8 +6,9 @@
 #   - time from exec to the first frame presented (the wipe's first frames are
 #     black: this is the first present, reported by SNOWLARK_PRESENT_LOG)
 #   - peak resident memory (VmHWM) and resident growth over the run
-#   - the music's synthesis: CPU with the music on, to a PulseAudio null sink
-#     (which paces like a device), minus CPU with it off
+#   - the music, to a PulseAudio null sink (which paces like a device): CPU
+#     of the synthesis thread and of the sequencer's timer thread, and CPU
+#     with the music on minus CPU with it off
 # Each figure is the median of RUNS runs.
 #
 # Usage: tools/measure_saver.sh BUILD_DIR [SECONDS] [RUNS]
@@ -80,12 +81,24 @@ stop_display() {
 
 status_kb() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/status"; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# thread_ticks PID NAME: processor ticks of the process's threads of that name.
+thread_ticks() {
+  local task n=0 t
+  for task in /proc/"$1"/task/*; do
+    [ "$(cat "$task/comm" 2>/dev/null)" = "$2" ] || continue
+    t=$(awk '{print $14 + $15}' "$task/stat" 2>/dev/null) && n=$(( n + t ))
+  done
+  echo "$n"
+}
+percent() { awk -v t="$1" -v hz="$(getconf CLK_TCK)" -v s="$2" 'BEGIN{printf "%.2f", 100 * t / hz / s}'; }
 
 # run_once COMMAND...: sets STARTUP (ms), STARTCPU (ms of processor time
 # until then, which a busy machine does not inflate), CPU (% of a core), HWM (MB),
-# GROWTH (kB of resident memory from the first sample to the last).
+# GROWTH (kB of resident memory from the first sample to the last), SYNTH
+# and TIMER (% of a core of the music's synthesis thread and of the timer
+# thread that paces the MIDI sequencer).
 run_once() {
-  local log=$work/present.log t0 t1 pid c0 c1 r0 r1 start
+  local log=$work/present.log t0 t1 pid c0 c1 r0 r1 start s0 s1 m0 m1
   t0=$EPOCHREALTIME
   SNOWLARK_PRESENT_LOG=1 "$@" 2>"$log" &
   pid=$!
@@ -103,6 +116,8 @@ run_once() {
   STARTCPU=$(sed -n 's/.*first frame shown.* after \([0-9]*\) ms of CPU.*/\1/p' "$log" | head -n 1)
   sleep 2  # past start-up
   c0=$(cpu_ticks "$pid")
+  s0=$(thread_ticks "$pid" music-synth)
+  m0=$(thread_ticks "$pid" periodic-timer)
   r0=$(status_kb "$pid" VmRSS)
   start=$EPOCHREALTIME
   local left=$seconds
@@ -113,8 +128,13 @@ run_once() {
     r1=$(status_kb "$pid" VmRSS)
   done
   c1=$(cpu_ticks "$pid")
-  CPU=$(awk -v t=$(( c1 - c0 )) -v hz="$(getconf CLK_TCK)" -v a="$start" -v b="$EPOCHREALTIME" \
-    'BEGIN{printf "%.2f", 100 * t / hz / (b - a)}')
+  s1=$(thread_ticks "$pid" music-synth)
+  m1=$(thread_ticks "$pid" periodic-timer)
+  local elapsed
+  elapsed=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN{print b - a}')
+  CPU=$(percent $(( c1 - c0 )) "$elapsed")
+  SYNTH=$(percent $(( s1 - s0 )) "$elapsed")
+  TIMER=$(percent $(( m1 - m0 )) "$elapsed")
   HWM=$(awk -v k="$(status_kb "$pid" VmHWM)" 'BEGIN{printf "%.1f", k / 1024}')
   GROWTH=$(( r1 - r0 ))
   kill -TERM "$pid"
@@ -125,17 +145,18 @@ median() { printf '%s\n' "$@" | sort -g | awk '{a[NR] = $1} END{print a[int((NR 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN{if (b > 0) printf "%.2f", a / b; else print "-"}'; }
 
 # measure NAME COMMAND...: RUNS runs; medians in M_STARTUP M_STARTCPU M_CPU
-# M_HWM M_GROWTH.
+# M_HWM M_GROWTH M_SYNTH M_TIMER.
 measure() {
-  local name=$1 s=() u=() c=() h=() g=()
+  local name=$1 s=() u=() c=() h=() g=() y=() t=()
   shift
   for _ in $(seq "$runs"); do
     run_once "$@"
-    s+=("$STARTUP") u+=("$STARTCPU") c+=("$CPU") h+=("$HWM") g+=("$GROWTH")
+    s+=("$STARTUP") u+=("$STARTCPU") c+=("$CPU") h+=("$HWM") g+=("$GROWTH") y+=("$SYNTH") t+=("$TIMER")
   done
   M_STARTUP=$(median "${s[@]}") M_STARTCPU=$(median "${u[@]}") M_CPU=$(median "${c[@]}")
-  M_HWM=$(median "${h[@]}") M_GROWTH=$(median "${g[@]}")
-  echo "  $name: first present ms ${s[*]}; its CPU ms ${u[*]}; CPU % ${c[*]}; VmHWM MB ${h[*]}; growth kB ${g[*]}" >&2
+  M_HWM=$(median "${h[@]}") M_GROWTH=$(median "${g[@]}") M_SYNTH=$(median "${y[@]}") M_TIMER=$(median "${t[@]}")
+  echo "  $name: first present ms ${s[*]}; its CPU ms ${u[*]}; CPU % ${c[*]}; VmHWM MB ${h[*]}; growth kB ${g[*]};" \
+    "synthesis thread % ${y[*]}; timer thread % ${t[*]}" >&2
 }
 
 # The floor shows the frames the saver shows: 100 frames from the recorder.
@@ -176,12 +197,16 @@ size=${MUSIC_SIZE:-640x480}
 start_display "$size"
 store_settings 1
 measure "saver $size, music on" "${present[@]}" "$saver" /s
-on=$M_CPU
+on=$M_CPU synth=$M_SYNTH timer=$M_TIMER hwm=$M_HWM growth=$M_GROWTH
 store_settings 0
 measure "saver $size, music off" "${present[@]}" "$saver" /s
 off=$M_CPU
 stop_display
-printf '%-10s %-24s %10s\n' "$size" "music synthesis, %" "$(awk -v a="$on" -v b="$off" 'BEGIN{printf "%.2f", a - b}')"
+# The whole process's difference carries the drawing thread's noise; the
+# music's own threads are counted apart as well.
+printf '%-10s %-24s %10s\n' "$size" "synthesis thread, %" "$synth" "$size" "MIDI timer thread, %" "$timer" \
+  "$size" "music on - off, %" "$(awk -v a="$on" -v b="$off" 'BEGIN{printf "%.2f", a - b}')" \
+  "$size" "VmHWM music on, MB" "$hwm" "$size" "growth music on, kB" "$growth"
 
 [ "${THREADS:-0}" = "1" ] || exit 0
 # thread_figures PID: per thread "tid name ticks switches", switches being

@@ -77,8 +77,12 @@ uint32_t platMidiOutOpen(MidiOutHandle* handle) {
     // milliseconds, before the font is read.
     if (device->synth && gFileOutput.empty()) device->stream = pulseSynthStreamOpen(kSampleRate);
     if (device->synth && !device->stream) device->driver = openAudioDriver(device->settings, device->synth);
-    if ((!device->stream && !device->driver) || !loadGmSoundFont(device->synth) ||
-        (device->stream && !pulseSynthStreamStart(device->stream, device->synth))) {
+    // On our own stream the font is read by the sound thread, after the
+    // saver's first frame; FluidSynth's driver plays from the start, so there
+    // it is read here.
+    int started = device->stream ? gmSoundFontPath() && pulseSynthStreamStart(device->stream, device->synth, loadGmSoundFont)
+                                 : device->driver && loadGmSoundFont(device->synth);
+    if (!started) {
         closeDevice(device);
         return MidiErrorGeneric;
     }

@@ -55,6 +55,7 @@ struct TimerThread {
     }
 
     void run() {
+        pthread_setname_np(pthread_self(), "periodic-timer");  // for the measuring script
         // The beat should not wait behind busy processes: ask for real-time
         // scheduling at the lowest priority, and go on as an ordinary thread
         // where that is not allowed.

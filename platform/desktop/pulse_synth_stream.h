@@ -14,7 +14,9 @@ struct PulseSynthStream;
 // played until pulseSynthStreamStart.
 PulseSynthStream* pulseSynthStreamOpen(double sampleRate);
 // Starts the sound thread on the synth, which must outlive the stream: 1 done.
-int pulseSynthStreamStart(PulseSynthStream* stream, fluid_synth_t* synth);
+// The thread first calls loadFont on the synth (reading a sound font is
+// slow), and plays nothing if that fails.
+int pulseSynthStreamStart(PulseSynthStream* stream, fluid_synth_t* synth, int (*loadFont)(fluid_synth_t*));
 // Stops the thread and disconnects; what is still buffered is dropped.
 void pulseSynthStreamClose(PulseSynthStream* stream);
 

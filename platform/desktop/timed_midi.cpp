@@ -36,13 +36,13 @@ int timedMidiOldest(TimedMidiQueue* queue, int64_t* arrivalNs) {
     return 1;
 }
 
-void streamClockAnchor(StreamClock* clock, int64_t nowNs, int64_t firstFrame, int frames) {
+void streamClockAnchor(StreamClock* clock, int64_t nowNs, int64_t firstFrame, int frames, int64_t oldestWaitingNs) {
     int64_t chunkEnd = std::max(firstFrame + frames, clock->bufferFrames);
     double chunkEndNs = (double)chunkEnd * 1e9 / clock->framesPerSecond;
     int64_t latest = nowNs - (int64_t)std::ceil(chunkEndNs);
     if (!clock->anchored) {
         clock->anchored = 1;
-        clock->originNs = latest;
+        clock->originNs = std::min(latest, oldestWaitingNs);
     } else {
         int64_t creep = (int64_t)((double)(nowNs - clock->lastChunkNs) * kCreepPerSecond);
         clock->originNs = std::min(clock->originNs + std::max<int64_t>(creep, 0), latest);

@@ -52,8 +52,11 @@ struct StreamClock {
 // rendered at nowNs. Moves the origin back so that nothing arriving from now
 // on belongs in this chunk (it would have to be played late), and otherwise
 // lets it creep forward slowly, so that a device clock slower than ours or a
-// stall of the device does not make the delay grow for good.
-void streamClockAnchor(StreamClock* clock, int64_t nowNs, int64_t firstFrame, int frames);
+// stall of the device does not make the delay grow for good. The first time,
+// messages already waiting (sent while the sound thread was still getting
+// ready) start the stream, so that they keep their spacing: oldestWaitingNs
+// is the oldest one's arrival, or INT64_MAX when none waits.
+void streamClockAnchor(StreamClock* clock, int64_t nowNs, int64_t firstFrame, int frames, int64_t oldestWaitingNs);
 // The arrival time whose message belongs on `frame`: messages that arrived
 // before it are due when that frame is rendered.
 int64_t streamClockArrivalOf(const StreamClock* clock, int64_t frame);
