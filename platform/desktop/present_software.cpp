@@ -136,16 +136,6 @@ int softwarePresent(SoftwarePresenter* presenter, SDL_Window* window, const uint
     return SDL_UpdateWindowSurfaceRects(window, &picture, 1) == 0;
 }
 
-int softwareClear(SoftwarePresenter* presenter, SDL_Window* window) {
-    SDL_Surface* surface = windowSurface(window);
-    if (!surface) return 0;
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    presenter->lastWidth = surface->w;
-    presenter->lastHeight = surface->h;
-    presenter->lastArea = PresentRect{0, 0, 0, 0};
-    return SDL_UpdateWindowSurface(window) == 0;
-}
-
 void softwareRelease(SoftwarePresenter* presenter) {
     free(presenter->wide);
     *presenter = SoftwarePresenter{};

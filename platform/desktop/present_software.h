@@ -25,6 +25,4 @@ int softwarePresent(SoftwarePresenter* presenter, SDL_Window* window, const uint
 // the same widening of 5-bit values as the window-surface path, so that both
 // paths show the same colours. 1 ok.
 int convertFrameTo32(const uint16_t* bits, int stridePixels, int width, int height, void* out, int outPitch);
-// Fills the whole window black.
-int softwareClear(SoftwarePresenter* presenter, SDL_Window* window);
 void softwareRelease(SoftwarePresenter* presenter);

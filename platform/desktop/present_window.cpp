@@ -117,10 +117,12 @@ int presenterCreate(WindowPresenter* presenter, SDL_Window* window) {
     }
     if (software) {
         // A window surface in a format pixman cannot write falls back on the
-        // renderer, slow or not.
+        // renderer, slow or not. Nothing is shown yet: the first frame
+        // follows at once and fills the whole window, bars and all, where
+        // clearing first would send a whole window more to the display.
         if (softwareSurfaceUsable(window)) {
             presenter->software = 1;
-            return softwareClear(&presenter->surface, window);
+            return 1;
         }
         if (!createRenderer(presenter, window)) return 0;
     }
