@@ -1,10 +1,9 @@
 // Windows of ours that must take input while the full-screen saver runs (a
 // message box, a password prompt): the saver's window is unmanaged and holds
-// keyboard and pointer, so it lets go of them meanwhile, and the window is
+// keyboard and pointer, so it lets go of them meanwhile; the other window is
 // put above it and takes them itself.
 #pragma once
 #include <cstdint>
-#include <gtk/gtk.h>
 
 struct SaverGrab {
     uint32_t windowId;  // the SDL window that held the grab; 0 = none
@@ -13,6 +12,3 @@ struct SaverGrab {
 SaverGrab releaseSaverGrab();
 // Takes the grab and the focus back, if that window still exists.
 void restoreSaverGrab(SaverGrab grab);
-// For a window about to be shown: unmanaged, so it stacks above the saver,
-// and grabbing keyboard and pointer once it is mapped.
-void raiseAboveSaver(GtkWidget* window);

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <glib-unix.h>
 #include <unistd.h>
 
 namespace {
@@ -24,14 +23,6 @@ void onStopSignal(int) {
     errno = saved;
 }
 
-gboolean onPipeReadable(gint fd, GIOCondition, gpointer) {
-    char buffer[16];
-    while (read(fd, buffer, sizeof buffer) > 0) {
-    }
-    if (gEndNow) gEndNow();
-    return G_SOURCE_CONTINUE;
-}
-
 }  // namespace
 
 void installStopSignals(void (*endNow)()) {
@@ -45,7 +36,15 @@ void installStopSignals(void (*endNow)()) {
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
-    if (gPipe[0] >= 0) g_unix_fd_add(gPipe[0], G_IO_IN, onPipeReadable, nullptr);
 }
 
 int stopSignalArrived() { return gArrived ? 1 : 0; }
+
+int stopSignalPipe() { return gPipe[0]; }
+
+void stopSignalPipeReadable() {
+    char buffer[16];
+    while (gPipe[0] >= 0 && read(gPipe[0], buffer, sizeof buffer) > 0) {
+    }
+    if (gEndNow) gEndNow();
+}

@@ -1,7 +1,7 @@
 // SIGTERM, SIGINT and SIGHUP end the program with exit code 0 in every state:
 // the window loop notices them between messages, and every GTK loop (message
 // boxes, the password prompt, the settings dialog) through a watch on the
-// default main context.
+// default main context that the GTK module puts on the pipe.
 #pragma once
 
 // Installs the handlers once. `endNow` runs from a GTK loop when a signal
@@ -9,3 +9,7 @@
 void installStopSignals(void (*endNow)());
 // 1 once a stop signal has arrived.
 int stopSignalArrived();
+// The read end of the pipe a stop signal writes to (-1 none), and what a
+// loop watching it calls when it becomes readable: ends the program.
+int stopSignalPipe();
+void stopSignalPipeReadable();

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The password components are loaded only from the lib folder beside the
-# executable: copies planted in the current directory or on the library path
-# are never loaded, not even when the real ones are missing, and a component
-# file that others may write is refused.
+# The password components and the GTK module are loaded only from the lib
+# folder beside the executable: copies planted in the current directory or on
+# the library path are never loaded, not even when the real ones are missing,
+# and a component file that others may write is refused.
 set -u
 source "$(dirname "$0")/lib.sh"
 start_display 800 600
@@ -20,20 +20,22 @@ printf '\x04\x00\x00\x00\x01\x00\x00\x00' >"$desktop/ScreenSaveUsePassword.value
 
 # The planted copies, under every name a careless loader might try.
 cd "$work/cwd"
-for name in PASSWORD.CPL password.cpl MPR.DLL snowlark-password.so snowlark-mpr.so; do
+for name in PASSWORD.CPL password.cpl MPR.DLL snowlark-password.so snowlark-mpr.so snowlark-gtk.so; do
   cp "$build/tests/planted_component.so" "$name"
   cp "$build/tests/planted_component.so" "lib/$name"
 done
 export LD_LIBRARY_PATH=$work/cwd:$work/cwd/lib
 
-# Installs the program in a folder of its own; $2 says what its lib holds.
+# Installs the program in a folder of its own; $2 says what its lib holds
+# besides the GTK module, which shows the message boxes.
 install_copy() {
-  mkdir -p "$work/$1"
+  mkdir -p "$work/$1/lib"
   cp "$build/snowlark" "$work/$1/"
+  cp "$build/lib/snowlark-gtk.so" "$work/$1/lib/"
   case $2 in
     none) ;;
-    real) mkdir -p "$work/$1/lib" && cp "$build/lib/"* "$work/$1/lib/" ;;
-    writable) mkdir -p "$work/$1/lib" && cp "$build/lib/"* "$work/$1/lib/" && chmod g+w,o+w "$work/$1/lib/"* ;;
+    real) cp "$build/lib/"* "$work/$1/lib/" ;;
+    writable) cp "$build/lib/"* "$work/$1/lib/" && chmod g+w,o+w "$work/$1/lib/snowlark-"{password,mpr}.so ;;
   esac
 }
 

@@ -1,0 +1,8 @@
+// Modules of the program's own (the password components, the GTK windows),
+// loaded from the "lib" folder beside the executable and nowhere else.
+#pragma once
+
+// dlopen of <executable folder>/lib/<file>, found from the executable's real
+// location and loaded by absolute path; nullptr when the folder or the file
+// could have been replaced by someone else, or does not load.
+void* openOwnModule(const char* file);
