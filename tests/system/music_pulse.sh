@@ -3,17 +3,19 @@
 # one runs: the built-in song on a private server's null sink, recorded from
 # the sink's monitor, must reach the synth (GM System On acted on), be
 # audible, and last as long as it played, less the device's buffer that a
-# close drops.
+# close drops. Then the saver plays on that server, which goes away under
+# it: the music falls silent, the saver goes on and still ends at once.
 # Arguments: build directory, source directory.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-for tool in pulseaudio parec sox; do
+for tool in pulseaudio parec pactl sox; do
   command -v "$tool" >/dev/null || fail "$tool is missing"
 done
 
 pulseaudio -n --daemonize=no --exit-idle-time=-1 --load="module-null-sink sink_name=music" \
   --load="module-native-protocol-unix" --load="module-always-sink" >"$WORK/pulse.log" 2>&1 &
-PIDS+=($!)
+pulse=$!
+PIDS+=($pulse)
 for _ in $(seq 50); do [ -S "$XDG_RUNTIME_DIR/pulse/native" ] && break; sleep 0.1; done
 [ -S "$XDG_RUNTIME_DIR/pulse/native" ] || fail "PulseAudio did not start: $(cat "$WORK/pulse.log")"
 
@@ -35,3 +37,24 @@ awk -v l="$length" -v r="$rms" 'BEGIN {
   if (r < 0.005) { print "RMS amplitude " r ": the sink heard nothing"; exit 1 }
   if (l < 2.8 || l > 4.6) { print "heard " l " s of music in 4 s"; exit 1 }
 }' || fail "the music on the sound server"
+
+start_display 640 480
+store="$XDG_CONFIG_HOME/snowlark/registry/HKEY_USERS/.Default/ScreenSaver/Snowlark"
+mkdir -p "$store"
+printf '\x03\x00\x00\x00\x01\x00\x02\x00\x01\x00' >"$store/setupdata.value"  # the music on
+"$BUILD/snowlark" /s 2>"$WORK/saver.err" &
+saver=$!
+PIDS+=($saver)
+wait_window "Screen Saver" >/dev/null || fail "no saver window appeared"
+for _ in $(seq 50); do
+  [ -n "$(pactl list short sink-inputs 2>/dev/null)" ] && break
+  sleep 0.1
+done
+[ -n "$(pactl list short sink-inputs 2>/dev/null)" ] || fail "the saver's music did not reach the sound server"
+kill -KILL "$pulse"
+sleep 1
+kill -0 "$saver" 2>/dev/null || fail "the saver ended with its sound server: $(cat "$WORK/saver.err")"
+kill -TERM "$saver"
+exited_within 1 "$saver" || fail "the saver did not end within a second of SIGTERM after losing its sound server"
+[ "$RC" = 0 ] || fail "the saver ended with $RC after losing its sound server"
+echo "the saver went on without its sound server and ended with 0"
