@@ -32,11 +32,18 @@ if [ "$(id -u)" -eq 0 ]; then
   chown -R 65534:65534 "$HOSTS/home"
   run_as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
-"${run_as_user[@]}" env -i DISPLAY="$DISPLAY" HOME="$HOSTS/home" PATH=/usr/bin:/bin \
-  xscreensaver -no-splash -verbose > "$WORK/daemon.log" 2>&1 & daemon=$!; PIDS+=($daemon)
-# A loaded machine may take a while to start the daemon as another user.
-for i in $(seq 150); do xscreensaver-command -version >/dev/null 2>&1 && break; sleep 0.2; done
-xscreensaver-command -version >/dev/null 2>&1 || fail "the daemon did not come up: $(tail -5 "$WORK/daemon.log")"
+# A loaded machine may take a while to start the daemon as another user, and
+# the daemon has once stalled in its start for good (before it looked at its
+# input devices, with nothing of ours running yet): a second start is allowed.
+for attempt in 1 2; do
+  "${run_as_user[@]}" env -i DISPLAY="$DISPLAY" HOME="$HOSTS/home" PATH=/usr/bin:/bin \
+    xscreensaver -no-splash -verbose > "$WORK/daemon.log" 2>&1 & daemon=$!; PIDS+=($daemon)
+  for i in $(seq 150); do xscreensaver-command -version >/dev/null 2>&1 && break 2; sleep 0.2; done
+  echo "attempt $attempt: the daemon did not come up: $(tail -5 "$WORK/daemon.log")"
+  kill "$daemon" 2>/dev/null
+  wait "$daemon" 2>/dev/null
+done
+xscreensaver-command -version >/dev/null 2>&1 || fail "the daemon did not come up twice"
 
 hack_pid() { pgrep -f "^$HOSTS/bin/snowlark --root" | head -n 1; }
 
