@@ -58,6 +58,7 @@ LibraryHandle platLoadLibrary(const char* name) {
     desktopGtkUi();
     return (LibraryHandle)openOwnModule(file);
 }
+
 void* platGetProcAddress(LibraryHandle library, const char* functionName) {
     if (!library || !functionName) return nullptr;
     void* function = dlsym((void*)library, functionName);

@@ -80,8 +80,9 @@ uint32_t platMidiOutOpen(MidiOutHandle* handle) {
     // On our own stream the font is read by the sound thread, after the
     // saver's first frame; FluidSynth's driver plays from the start, so there
     // it is read here.
-    int started = device->stream ? gmSoundFontPath() && pulseSynthStreamStart(device->stream, device->synth, loadGmSoundFont)
-                                 : device->driver && loadGmSoundFont(device->synth);
+    int started = device->stream
+                      ? gmSoundFontPath() && pulseSynthStreamStart(device->stream, device->synth, loadGmSoundFont)
+                      : device->driver && loadGmSoundFont(device->synth);
     if (!started) {
         closeDevice(device);
         return MidiErrorGeneric;
