@@ -9,8 +9,7 @@ source "$(dirname "$0")/lib.sh"
 start_display 800 600
 build=$BUILD
 work=$WORK
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+count_failures
 expected=$(printf 'RegQueryValue False(checkPassword)\n' | xxd -p | tr -d '\n')
 
 # Runs the saver in a fresh current directory, ends it with a key and leaves
@@ -54,5 +53,4 @@ for plant in none symlink hardlink fifo; do
   [ -e "$work/$plant/ERRORLOG/ELOG0001.LOG" ] && fail "$plant: a refused log file used up a number"
 done
 
-[ $failures = 0 ] && echo "error log links: all checks passed"
-exit $((failures > 0))
+finish_counted "error log links"

@@ -27,6 +27,24 @@ fail() {
   exit 1
 }
 
+# count_failures: from here on `fail` counts the failure and the test goes
+# on, so that every check runs; finish_counted NAME ends the test, failed if
+# any check failed.
+count_failures() {
+  failures=0
+  fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+}
+finish_counted() {
+  [ "$failures" = 0 ] && echo "$1: all checks passed"
+  exit $((failures > 0))
+}
+
+# in_work_folder: the test's own folder as the current directory, where the
+# saver's error log folder and anything planted go.
+in_work_folder() {
+  mkdir -p "$WORK/cwd" && cd "$WORK/cwd"
+}
+
 # start_display WIDTH HEIGHT [XVFB OPTION...]: a private Xvfb on a free
 # display number.
 start_display() {

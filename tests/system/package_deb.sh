@@ -6,8 +6,7 @@
 # components through the links the hosts start them by.
 set -u
 source "$(dirname "$0")/lib.sh"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+count_failures
 
 # 1. The package, from this build.
 mkdir -p "$WORK/pkg"

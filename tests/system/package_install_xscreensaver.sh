@@ -7,8 +7,7 @@
 set -u
 source "$(dirname "$0")/lib.sh"
 written=$SOURCE/tests/system/data/xscreensaver-written
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+count_failures
 
 entry=$'\t\t\t\tsnowlark --root\t\t\t\t    \\n'
 minimal=$'programs:\t\t\t\t\t\t\t\t      \\\n'"$entry"$'\n'

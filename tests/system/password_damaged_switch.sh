@@ -8,13 +8,11 @@ source "$(dirname "$0")/lib.sh"
 start_display 800 600
 build=$BUILD
 work=$WORK
-mkdir -p "$work/cwd"
-cd "$work/cwd"
+in_work_folder
 desktop="$XDG_CONFIG_HOME/snowlark/registry/HKEY_CURRENT_USER/Control Panel/desktop"
 switch=$desktop/ScreenSaveUsePassword.value
 password='Fubuki 12'
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+count_failures
 
 start_saver() {
   "$build/snowlark" /s &
@@ -57,5 +55,4 @@ start_saver cleared
 xdotool key space
 exited_within 5 $app || fail "cleared: a key did not end the saver"
 
-[ $failures = 0 ] && echo "damaged password switch: all checks passed"
-exit $((failures > 0))
+finish_counted "damaged password switch"

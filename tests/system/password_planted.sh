@@ -9,9 +9,7 @@ start_display 800 600
 build=$BUILD
 work=$WORK
 mkdir -p "$work/cwd/lib" "$work/cwd/ERRORLOG"
-# Every check runs: here a failure is counted rather than ending the test.
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+count_failures
 
 # A password is in use.
 desktop="$XDG_CONFIG_HOME/snowlark/registry/HKEY_CURRENT_USER/Control Panel/desktop"
@@ -93,5 +91,4 @@ kill -0 $app 2>/dev/null && { fail "/a did not end"; kill -KILL $app; }
 wait $app
 [ -e planted-component-was-loaded ] && fail "/a: a planted component was loaded"
 
-[ $failures = 0 ] && echo "planted components: all checks passed"
-exit $((failures > 0))
+finish_counted "planted components"

@@ -10,13 +10,10 @@ build=$BUILD
 work=$WORK
 # lib.sh gives a private home and runtime folder: the user's store and the
 # running-saver lock are never touched.
-mkdir -p "$work/cwd"
-cd "$work/cwd"
+in_work_folder
 desktop="$XDG_CONFIG_HOME/snowlark/registry/HKEY_CURRENT_USER/Control Panel/desktop"
 password='Yuki-no-eki 7'
-# Every check runs: here a failure is counted rather than ending the test.
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+count_failures
 
 wait_exit() {  # pid, seconds, what
   for i in $(seq $(($2 * 10))); do kill -0 $1 2>/dev/null || break; sleep 0.1; done
@@ -116,5 +113,4 @@ sleep 2
 xdotool key space
 wait_exit $app 5 "the saver without a password"
 
-[ $failures = 0 ] && echo "password prompt: all checks passed"
-exit $((failures > 0))
+finish_counted "password prompt"

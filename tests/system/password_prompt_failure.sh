@@ -9,12 +9,10 @@ source "$(dirname "$0")/lib.sh"
 start_display 800 600
 build=$BUILD
 work=$WORK
-mkdir -p "$work/cwd"
-cd "$work/cwd"
+in_work_folder
 desktop="$XDG_CONFIG_HOME/snowlark/registry/HKEY_CURRENT_USER/Control Panel/desktop"
 password='Shimoyake 3'
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+count_failures
 
 # Starts the saver of a program folder ($1) with an optional memory limit
 # ($2, kB) and waits for its window; sets app.
@@ -145,5 +143,4 @@ else
   wait $app
 fi
 
-[ $failures = 0 ] && echo "failing password prompts: all checks passed"
-exit $((failures > 0))
+finish_counted "failing password prompts"

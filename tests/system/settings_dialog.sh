@@ -9,12 +9,9 @@ start_display 800 600
 build=$BUILD
 work=$WORK
 # lib.sh gives a private runtime folder too: the running-saver lock lives there.
-mkdir -p "$work/cwd"
-cd "$work/cwd"
+in_work_folder
 value=$XDG_CONFIG_HOME/snowlark/registry/HKEY_USERS/.Default/ScreenSaver/Snowlark/setupdata.value
-# Every check runs: here a failure is counted rather than ending the test.
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+count_failures
 
 # Starts "snowlark /c" and waits for its dialog; sets app, win, cx, cy
 # (the dialog base units, from the window's size in dialog units).
@@ -152,5 +149,4 @@ set2=$(printf 'レジストリへ登録できません(SetRegData)\n' | iconv -f
 [ "$(xxd -p ERRORLOG/ELOG0000.LOG | tr -d '\n')" = "$get" ] || fail "ELOG0000.LOG holds $(xxd -p ERRORLOG/ELOG0000.LOG)"
 [ "$(xxd -p ERRORLOG/ELOG0001.LOG | tr -d '\n')" = "$set2" ] || fail "ELOG0001.LOG holds $(xxd -p ERRORLOG/ELOG0001.LOG)"
 
-[ $failures = 0 ] && echo "settings dialog: all checks passed"
-exit $((failures > 0))
+finish_counted "settings dialog"

@@ -9,10 +9,8 @@ source "$(dirname "$0")/lib.sh"
 start_display 800 600
 build=$BUILD
 work=$WORK
-mkdir -p "$work/cwd"
-cd "$work/cwd"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+in_work_folder
+count_failures
 settings_part=snowlark/registry/HKEY_USERS/.Default/ScreenSaver/Snowlark/setupdata.value
 switch_part="snowlark/registry/HKEY_CURRENT_USER/Control Panel/desktop/ScreenSaveUsePassword.value"
 
@@ -148,5 +146,4 @@ others_store_folder 0
 store_writable_by_all 0
 CASES
 
-[ $failures = 0 ] && echo "settings through links: all checks passed"
-exit $((failures > 0))
+finish_counted "settings through links"
