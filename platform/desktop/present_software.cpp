@@ -104,10 +104,39 @@ int convertFrameTo32(const uint16_t* bits, int stridePixels, int width, int heig
     return frame && target;
 }
 
-int softwareSurfaceUsable(SDL_Window* window) { return windowSurface(window) != nullptr; }
+namespace {
+
+void* warmSurface(void* arg) {
+    SoftwarePresenter* presenter = (SoftwarePresenter*)arg;
+    // Nothing has been drawn yet: black is as good as any content.
+    memset(presenter->warmPixels, 0, presenter->warmBytes);
+    return nullptr;
+}
+
+void finishWarming(SoftwarePresenter* presenter) {
+    if (!presenter->warming) return;
+    pthread_join(presenter->warmer, nullptr);
+    presenter->warming = 0;
+}
+
+}  // namespace
+
+// A new window surface is memory the process has never touched: the first
+// frame would fault in every page of it (8 MB for a full-HD window, tens of
+// milliseconds on a virtual machine). Touching it on another thread lets
+// that overlap the scene's own set-up.
+int softwarePrepare(SoftwarePresenter* presenter, SDL_Window* window) {
+    SDL_Surface* surface = windowSurface(window);
+    if (!surface) return 0;
+    presenter->warmPixels = surface->pixels;
+    presenter->warmBytes = (size_t)surface->pitch * (size_t)surface->h;
+    presenter->warming = pthread_create(&presenter->warmer, nullptr, warmSurface, presenter) == 0;
+    return 1;
+}
 
 int softwarePresent(SoftwarePresenter* presenter, SDL_Window* window, const uint16_t* bits, int stridePixels,
                     int width, int height, PresentRect area) {
+    finishWarming(presenter);
     SDL_Surface* surface = windowSurface(window);
     if (!surface || width <= 0 || height <= 0 || area.width <= 0 || area.height <= 0) return 0;
     pixman_image_t* frame = frameImage(bits, stridePixels, width, height);
@@ -137,6 +166,7 @@ int softwarePresent(SoftwarePresenter* presenter, SDL_Window* window, const uint
 }
 
 void softwareRelease(SoftwarePresenter* presenter) {
+    finishWarming(presenter);
     free(presenter->wide);
     *presenter = SoftwarePresenter{};
 }

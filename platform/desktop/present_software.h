@@ -5,6 +5,7 @@
 #include "platform/desktop/present_geometry.h"
 
 #include <cstdint>
+#include <pthread.h>
 
 struct SDL_Window;
 
@@ -13,10 +14,15 @@ struct SoftwarePresenter {
     int wideWidth, wideHeight;
     int lastWidth, lastHeight;  // window size of the last full update
     PresentRect lastArea;
+    pthread_t warmer;  // touches the new surface's pages while the scene is set up
+    int warming;
+    void* warmPixels;
+    size_t warmBytes;
 };
 
-// 1 when the window's surface has a pixel format this path writes.
-int softwareSurfaceUsable(SDL_Window* window);
+// 1 when the window's surface has a pixel format this path writes; then
+// its memory is brought in on another thread until the first present.
+int softwarePrepare(SoftwarePresenter* presenter, SDL_Window* window);
 // Shows width x height pixels of a bottom-up 16-bit 5-5-5 picture (rows of
 // stridePixels) in `area` of the window, black around it. 1 ok.
 int softwarePresent(SoftwarePresenter* presenter, SDL_Window* window, const uint16_t* bits, int stridePixels,

@@ -120,7 +120,7 @@ int presenterCreate(WindowPresenter* presenter, SDL_Window* window) {
         // renderer, slow or not. Nothing is shown yet: the first frame
         // follows at once and fills the whole window, bars and all, where
         // clearing first would send a whole window more to the display.
-        if (softwareSurfaceUsable(window)) {
+        if (softwarePrepare(&presenter->surface, window)) {
             presenter->software = 1;
             return 1;
         }
