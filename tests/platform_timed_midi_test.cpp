@@ -3,7 +3,7 @@
 // a steady beat, and each is played on the block the stream clock picks.
 // The beat must come out of the device with its spacing kept, and the delay
 // must not grow when the device's clock is slow or the device stalls.
-#include "platform/desktop/timed_midi.h"
+#include "platform/desktop/music_module/timed_midi.h"
 
 #include <gtest/gtest.h>
 

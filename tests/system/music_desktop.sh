@@ -6,7 +6,7 @@
 # Arguments: build directory, source directory.
 set -euo pipefail
 build=$1
-check="$build/tools/snowlark_desktop_music_check"
+check="$build/snowlark_desktop_music_check"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

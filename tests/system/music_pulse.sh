@@ -23,7 +23,7 @@ parec -d music.monitor --format=s16le --rate=44100 --channels=2 >"$WORK/heard.ra
 recorder=$!
 PIDS+=($recorder)
 sleep 0.5
-"$BUILD/tools/snowlark_desktop_music_check" device 4 || fail "the song did not play on the sound server"
+"$BUILD/snowlark_desktop_music_check" device 4 || fail "the song did not play on the sound server"
 kill "$recorder"
 wait "$recorder" 2>/dev/null || true
 

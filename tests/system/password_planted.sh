@@ -18,7 +18,7 @@ printf '\x04\x00\x00\x00\x01\x00\x00\x00' >"$desktop/ScreenSaveUsePassword.value
 
 # The planted copies, under every name a careless loader might try.
 cd "$work/cwd"
-for name in PASSWORD.CPL password.cpl MPR.DLL snowlark-password.so snowlark-mpr.so snowlark-gtk.so; do
+for name in PASSWORD.CPL password.cpl MPR.DLL snowlark-password.so snowlark-mpr.so snowlark-gtk.so snowlark-music.so; do
   cp "$build/tests/planted_component.so" "$name"
   cp "$build/tests/planted_component.so" "lib/$name"
 done

@@ -1,7 +1,7 @@
-#include "platform/desktop/pulse_synth_stream.h"
+#include "platform/desktop/music_module/pulse_synth_stream.h"
 
 #include "platform/common/fluid_gm_synth.h"
-#include "platform/desktop/timed_midi.h"
+#include "platform/desktop/music_module/timed_midi.h"
 
 #include <fluidsynth.h>
 #include <pthread.h>

@@ -1,4 +1,4 @@
-#include "platform/desktop/timed_midi.h"
+#include "platform/desktop/music_module/timed_midi.h"
 
 #include <algorithm>
 #include <cmath>

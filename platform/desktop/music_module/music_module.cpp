@@ -1,0 +1,104 @@
+// The synthesizer inside the process, played on the sound device: on a
+// PulseAudio stream of our own where a server runs, else through FluidSynth's
+// ALSA driver. Opening fails when neither opens, which leaves the music
+// silent on a machine without sound.
+#include "platform/desktop/music_module/music_module.h"
+
+#include "platform/common/fluid_gm_synth.h"
+#include "platform/desktop/music_module/pulse_synth_stream.h"
+
+#include <fluidsynth.h>
+
+namespace {
+
+constexpr double kSampleRate = 44100.0;
+constexpr int kPeriodFrames = 512;
+constexpr int kPeriods = 4;
+
+fluid_audio_driver_t* openAudioDriver(fluid_settings_t* settings, fluid_synth_t* synth, const char* rawPath) {
+    if (rawPath) {
+        fluid_settings_setstr(settings, "audio.driver", "file");
+        fluid_settings_setstr(settings, "audio.file.name", rawPath);
+        fluid_settings_setstr(settings, "audio.file.type", "raw");
+        return new_fluid_audio_driver(settings, synth);
+    }
+    // FluidSynth's default period of 64 frames wakes the sound thread almost
+    // 700 times a second, which costs far more than the synthesis itself.
+    // 512 frames (11.6 ms) keeps notes within a period of their time.
+    fluid_settings_setint(settings, "audio.period-size", kPeriodFrames);
+    fluid_settings_setint(settings, "audio.periods", kPeriods);
+    // Named explicitly: FluidSynth's own first choice would try to reach a
+    // JACK server.
+    fluid_settings_setstr(settings, "audio.driver", "alsa");
+    return new_fluid_audio_driver(settings, synth);
+}
+
+}  // namespace
+
+struct MusicDevice {
+    fluid_settings_t* settings;
+    fluid_synth_t* synth;
+    PulseSynthStream* stream;  // or else a FluidSynth driver
+    fluid_audio_driver_t* driver;
+};
+
+namespace {
+
+void closeDevice(MusicDevice* device) {
+    if (device->stream) pulseSynthStreamClose(device->stream);
+    if (device->driver) delete_fluid_audio_driver(device->driver);
+    if (device->synth) delete_fluid_synth(device->synth);
+    if (device->settings) delete_fluid_settings(device->settings);
+    delete device;
+}
+
+MusicDevice* openDevice(const char* rawPath) {
+    quietSoundLibraries();
+    MusicDevice* device = new MusicDevice{};
+    device->settings = new_fluid_settings();
+    if (device->settings) device->synth = newBareSynth(device->settings, kSampleRate);
+    // The device first: a machine without sound fails here within a few
+    // milliseconds, before the font is read.
+    if (device->synth && !rawPath) device->stream = pulseSynthStreamOpen(kSampleRate);
+    if (device->synth && !device->stream) device->driver = openAudioDriver(device->settings, device->synth, rawPath);
+    // On our own stream the font is read by the sound thread, after the
+    // saver's first frame; FluidSynth's driver plays from the start, so there
+    // it is read here.
+    int started = device->stream
+                      ? gmSoundFontPath() && pulseSynthStreamStart(device->stream, device->synth, loadGmSoundFont)
+                      : device->driver && loadGmSoundFont(device->synth);
+    if (!started) {
+        closeDevice(device);
+        return nullptr;
+    }
+    return device;
+}
+
+void sendShort(MusicDevice* device, uint32_t message) {
+    if (device->stream)
+        pulseSynthStreamShort(device->stream, message);
+    else
+        synthSendShort(device->synth, message);
+}
+
+// The bytes are copied or acted on before returning, so the caller's buffer
+// is free for the next message at once.
+int sendLong(MusicDevice* device, const uint8_t* bytes, size_t count) {
+    if (!device->stream) return synthSendLong(device->synth, bytes, count);
+    int handled = synthWouldHandleLong(device->synth, bytes, count);
+    pulseSynthStreamLong(device->stream, bytes, count);
+    return handled;
+}
+
+void silence(MusicDevice* device) {
+    if (device->stream)
+        pulseSynthStreamSilence(device->stream);
+    else
+        synthSilenceAll(device->synth);
+}
+
+constexpr MusicModule kMusicModule = {openDevice, sendShort, sendLong, silence, closeDevice};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const MusicModule* snowlarkMusicModule() { return &kMusicModule; }
