@@ -9,6 +9,13 @@
 
 #include <fluidsynth.h>
 
+struct MusicDevice {
+    fluid_settings_t* settings;
+    fluid_synth_t* synth;
+    PulseSynthStream* stream;  // or else a FluidSynth driver
+    fluid_audio_driver_t* driver;
+};
+
 namespace {
 
 constexpr double kSampleRate = 44100.0;
@@ -32,17 +39,6 @@ fluid_audio_driver_t* openAudioDriver(fluid_settings_t* settings, fluid_synth_t*
     fluid_settings_setstr(settings, "audio.driver", "alsa");
     return new_fluid_audio_driver(settings, synth);
 }
-
-}  // namespace
-
-struct MusicDevice {
-    fluid_settings_t* settings;
-    fluid_synth_t* synth;
-    PulseSynthStream* stream;  // or else a FluidSynth driver
-    fluid_audio_driver_t* driver;
-};
-
-namespace {
 
 void closeDevice(MusicDevice* device) {
     if (device->stream) pulseSynthStreamClose(device->stream);
