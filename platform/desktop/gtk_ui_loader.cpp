@@ -4,9 +4,6 @@
 #include "platform/desktop/stop_signals.h"
 #include "platform/resources.h"
 
-#include <cstdio>
-#include <dlfcn.h>
-
 namespace {
 
 GtkUiHost gHost;
@@ -18,13 +15,8 @@ const GtkUi* desktopGtkUi() {
     static const GtkUi* ui = nullptr;
     if (tried) return ui;
     tried = 1;
-    void* module = openOwnModule("snowlark-gtk.so");
-    GtkUiOpen open = module ? (GtkUiOpen)dlsym(module, kGtkUiEntry) : nullptr;
-    if (!open) {
-        const char* why = dlerror();
-        fprintf(stderr, "snowlark: lib/snowlark-gtk.so did not load: %s\n", why ? why : "missing, or open to others");
-        return nullptr;
-    }
+    GtkUiOpen open = (GtkUiOpen)ownModuleEntry("snowlark-gtk.so", kGtkUiEntry);
+    if (!open) return nullptr;
     gHost = GtkUiHost{platFindResource, platGetMessage, platDispatchMessage, stopSignalPipe(), stopSignalPipeReadable};
     ui = open(&gHost);
     return ui;

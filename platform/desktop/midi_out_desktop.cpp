@@ -7,8 +7,6 @@
 #include "platform/midi_out.h"
 
 #include <atomic>
-#include <cstdio>
-#include <dlfcn.h>
 #include <string>
 
 namespace {
@@ -22,14 +20,8 @@ const MusicModule* musicModule() {
     static int tried = 0;
     if (tried) return gMusic;
     tried = 1;
-    void* module = openOwnModule("snowlark-music.so");
-    MusicModuleEntry entry = module ? (MusicModuleEntry)dlsym(module, kMusicModuleEntry) : nullptr;
-    if (!entry) {
-        const char* why = dlerror();
-        fprintf(stderr, "snowlark: lib/snowlark-music.so did not load: %s\n", why ? why : "missing, or open to others");
-        return nullptr;
-    }
-    gMusic = entry();
+    MusicModuleEntry entry = (MusicModuleEntry)ownModuleEntry("snowlark-music.so", kMusicModuleEntry);
+    gMusic = entry ? entry() : nullptr;
     return gMusic;
 }
 

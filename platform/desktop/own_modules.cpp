@@ -3,6 +3,7 @@
 #include "platform/desktop/own_modules.h"
 
 #include <climits>
+#include <cstdio>
 #include <dlfcn.h>
 #include <string>
 #include <sys/stat.h>
@@ -39,4 +40,14 @@ void* openOwnModule(const char* file) {
     std::string path = libraryFolder + "/" + file;
     if (!trusted(libraryFolder, 1) || !trusted(path, 0)) return nullptr;
     return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+void* ownModuleEntry(const char* file, const char* entry) {
+    void* module = openOwnModule(file);
+    void* function = module ? dlsym(module, entry) : nullptr;
+    if (!function) {
+        const char* why = dlerror();
+        fprintf(stderr, "snowlark: lib/%s did not load: %s\n", file, why ? why : "missing, or open to others");
+    }
+    return function;
 }

@@ -6,3 +6,7 @@
 // location and loaded by absolute path; nullptr when the folder or the file
 // could have been replaced by someone else, or does not load.
 void* openOwnModule(const char* file);
+// The named entry of such a module, for the GTK windows and the music; nullptr,
+// with a line on stderr saying why, when the module is missing, could have
+// been replaced, or does not have it.
+void* ownModuleEntry(const char* file, const char* entry);
