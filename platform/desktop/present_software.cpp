@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <pixman.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -108,8 +111,14 @@ namespace {
 
 void* warmSurface(void* arg) {
     SoftwarePresenter* presenter = (SoftwarePresenter*)arg;
-    // Nothing has been drawn yet: black is as good as any content.
+    // Mapping every page in one call and then writing them is about half as
+    // dear as taking a fault per page where an exception costs much (virtual
+    // machines); kernels without the call just take the faults. Nothing has
+    // been drawn yet: black is as good as any content.
+    uintptr_t start = (uintptr_t)presenter->warmPixels & ~(uintptr_t)(getpagesize() - 1);
+    madvise((void*)start, (uintptr_t)presenter->warmPixels + presenter->warmBytes - start, MADV_POPULATE_WRITE);
     memset(presenter->warmPixels, 0, presenter->warmBytes);
+    if (presenter->warmServer) shmWarmupRun(&presenter->serverWarmup);
     return nullptr;
 }
 
@@ -121,15 +130,16 @@ void finishWarming(SoftwarePresenter* presenter) {
 
 }  // namespace
 
-// A new window surface is memory the process has never touched: the first
-// frame would fault in every page of it (8 MB for a full-HD window, tens of
-// milliseconds on a virtual machine). Touching it on another thread lets
-// that overlap the scene's own set-up.
+// A new window surface is memory that neither the process nor the X server
+// has touched: the first frame would fault in every page of it on both sides
+// (8 MB for a full-HD window, tens of milliseconds each on a virtual machine).
+// Doing both on another thread lets that overlap the scene's own set-up.
 int softwarePrepare(SoftwarePresenter* presenter, SDL_Window* window) {
     SDL_Surface* surface = windowSurface(window);
     if (!surface) return 0;
     presenter->warmPixels = surface->pixels;
     presenter->warmBytes = (size_t)surface->pitch * (size_t)surface->h;
+    presenter->warmServer = shmWarmupDescribe(window, surface, &presenter->serverWarmup);
     presenter->warming = pthread_create(&presenter->warmer, nullptr, warmSurface, presenter) == 0;
     return 1;
 }

@@ -3,6 +3,7 @@
 // 5-5-5 frame to the window's format and scales it with its SIMD paths.
 #pragma once
 #include "platform/desktop/present_geometry.h"
+#include "platform/desktop/shm_warmup.h"
 
 #include <cstdint>
 #include <pthread.h>
@@ -18,6 +19,8 @@ struct SoftwarePresenter {
     int warming;
     void* warmPixels;
     size_t warmBytes;
+    int warmServer;  // the X server's side too: its first read of the surface
+    ShmWarmup serverWarmup;
 };
 
 // 1 when the window's surface has a pixel format this path writes; then
