@@ -4,12 +4,13 @@
 # and prints both with their ratio:
 #   - CPU of `/s` at 20 frames a second with the music off, per display size
 #   - time from exec to the first frame presented (the wipe's first frames are
-#     black: this is the first present, reported by SNOWLARK_PRESENT_LOG)
+#     black: this is the first present, reported by SNOWLARK_PRESENT_LOG),
+#     from STARTS starts of each program in turn
 #   - peak resident memory (VmHWM) and resident growth over the run
 #   - the music, to a PulseAudio null sink (which paces like a device): CPU
 #     of the synthesis thread and of the sequencer's timer thread, and CPU
 #     with the music on minus CPU with it off
-# Each figure is the median of RUNS runs.
+# Each other figure is the median of RUNS runs.
 #
 # Usage: tools/measure_saver.sh BUILD_DIR [SECONDS] [RUNS]
 # Environment: SIZES ("640x480 1920x1080"), SAVER (another saver binary to
@@ -18,7 +19,8 @@
 # (display for the music, 640x480; SIZES="" measures only the music),
 # THREADS (1: also show where the music's CPU goes, thread by thread, and
 # how often each thread wakes, from one more run with the music on),
-# SAMPLE (seconds between resident-memory samples, default 5).
+# SAMPLE (seconds between resident-memory samples, default 5), STARTS (starts
+# of each program for the start-up figures, default 9).
 set -u
 build=$(cd "$1" && pwd)
 seconds=${2:-20}
@@ -27,6 +29,7 @@ sizes=${SIZES-640x480 1920x1080}
 saver=${SAVER:-$build/snowlark}
 floor=$build/bench/present_floor
 sample=${SAMPLE:-5}
+starts=${STARTS:-9}
 for tool in Xvfb "$saver" "$floor" "$build/snowlark-record"; do
   command -v "$tool" >/dev/null || { echo "measure_saver: $tool is missing" >&2; exit 2; }
 done
@@ -141,6 +144,27 @@ run_once() {
   wait "$pid" 2>/dev/null
 }
 
+# start_once COMMAND...: sets STARTUP and STARTCPU as run_once does, from a
+# start that is ended as soon as the first frame is shown.
+start_once() {
+  local log=$work/start.log t0 t1 pid text=""
+  t0=$EPOCHREALTIME
+  SNOWLARK_PRESENT_LOG=1 "$@" 2>"$log" &
+  pid=$!
+  for _ in $(seq 500); do
+    text=$(<"$log")  # read without a process of its own, which would compete
+    [[ $text == *"first frame shown"* ]] && break
+    sleep 0.02
+  done
+  kill -TERM "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  t1=$(sed -n 's/.*first frame shown.* at \([0-9.]*\)$/\1/p' "$log" | head -n 1)
+  [ -n "$t1" ] || { echo "measure_saver: $1 showed no frame: $(cat "$log")" >&2; exit 1; }
+  STARTUP=$(awk -v a="$t0" -v b="$t1" 'BEGIN{printf "%.0f", (b - a) * 1000}')
+  STARTCPU=$(sed -n 's/.*first frame shown.* after \([0-9]*\) ms of CPU.*/\1/p' "$log" | head -n 1)
+  sleep 0.3  # let the display settle
+}
+
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR] = $1} END{print a[int((NR + 1) / 2)]}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN{if (b > 0) printf "%.2f", a / b; else print "-"}'; }
 
@@ -164,15 +188,25 @@ measure() {
 present=()
 [ -n "${PRESENT:-}" ] && present=(env SNOWLARK_PRESENT="$PRESENT")
 
-echo "saver: $saver; $runs runs of ${seconds} s each; medians; ratio = saver / floor"
+echo "saver: $saver; $runs runs of ${seconds} s each, and $starts starts each for the start-up; medians; ratio = saver / floor"
 printf '%-10s %-24s %10s %10s %7s\n' display figure saver floor ratio
 for size in $sizes; do
   start_display "$size"
   store_settings 0
+  # Start-up drifts with the machine's load from minute to minute: the saver
+  # and the floor start in turn, STARTS times each.
+  ss=() su=() fs=() fu=()
+  for _ in $(seq "$starts"); do
+    start_once "${present[@]}" "$saver" /s
+    ss+=("$STARTUP") su+=("$STARTCPU")
+    start_once "$floor" "$work/frames"
+    fs+=("$STARTUP") fu+=("$STARTCPU")
+  done
+  echo "  starts $size: saver first present ms ${ss[*]}; its CPU ms ${su[*]}; floor ${fs[*]}; its CPU ms ${fu[*]}" >&2
   measure "saver $size" "${present[@]}" "$saver" /s
-  saver_figures=("$M_STARTUP" "$M_STARTCPU" "$M_CPU" "$M_HWM" "$M_GROWTH")
+  saver_figures=("$(median "${ss[@]}")" "$(median "${su[@]}")" "$M_CPU" "$M_HWM" "$M_GROWTH")
   measure "floor $size" "$floor" "$work/frames"
-  floor_figures=("$M_STARTUP" "$M_STARTCPU" "$M_CPU" "$M_HWM" "$M_GROWTH")
+  floor_figures=("$(median "${fs[@]}")" "$(median "${fu[@]}")" "$M_CPU" "$M_HWM" "$M_GROWTH")
   labels=("first present, ms" "CPU until then, ms" "CPU, % of a core" "VmHWM, MB" "resident growth, kB")
   for i in 0 1 2 3 4; do
     printf '%-10s %-24s %10s %10s %7s\n' "$size" "${labels[$i]}" "${saver_figures[$i]}" "${floor_figures[$i]}" \
