@@ -1,12 +1,9 @@
 #include "platform/common/memory_gdi.h"
 
-#include <cstdint>
+#include "platform/common/map_pages.h"
+
 #include <cstdlib>
 #include <cstring>
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 namespace memgdi {
 namespace {
@@ -34,22 +31,6 @@ uint16_t* pixelAt(DcHandle dc, int x, int y) {
     if (!pixels(dc, &bits, &width, &height)) return nullptr;
     if (x < 0 || y < 0 || x >= width || y >= height) return nullptr;
     return bits + (size_t)(height - 1 - y) * (size_t)width + (size_t)x;
-}
-
-// Every section is blackened or drawn whole as soon as it is made. Mapping
-// its pages in one call first is several times cheaper than a fault per page
-// where an exception is dear (virtual machines); kernels without the call
-// just take the faults.
-void mapPagesAhead(void* memory, size_t bytes) {
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    uintptr_t page = (uintptr_t)sysconf(_SC_PAGESIZE);
-    uintptr_t start = ((uintptr_t)memory + page - 1) & ~(page - 1);
-    uintptr_t end = ((uintptr_t)memory + bytes) & ~(page - 1);
-    if (end > start) madvise((void*)start, end - start, MADV_POPULATE_WRITE);
-#else
-    (void)memory;
-    (void)bytes;
-#endif
 }
 
 }  // namespace
@@ -81,7 +62,7 @@ BitmapHandle createSection(const BitmapInfoHeader* header, void** bits) {
             size_t count = (size_t)header->biWidth * (size_t)header->biHeight;
             uint16_t* memory = (uint16_t*)calloc(count, sizeof(uint16_t));
             if (!memory) return 0;
-            mapPagesAhead(memory, count * sizeof(uint16_t));
+            mapPagesAhead(memory, count * sizeof(uint16_t));  // blackened or drawn whole next
             gSections[i] = Section{1, header->biWidth, header->biHeight, memory};
             if (bits) *bits = memory;
             return (BitmapHandle)(i + 1);

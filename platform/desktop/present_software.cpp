@@ -1,13 +1,12 @@
 #include "platform/desktop/present_software.h"
 
+#include "platform/common/map_pages.h"
+
 #include <SDL.h>
 #include <pixman.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
@@ -111,12 +110,10 @@ namespace {
 
 void* warmSurface(void* arg) {
     SoftwarePresenter* presenter = (SoftwarePresenter*)arg;
-    // Mapping every page in one call and then writing them is about half as
-    // dear as taking a fault per page where an exception costs much (virtual
-    // machines); kernels without the call just take the faults. Nothing has
-    // been drawn yet: black is as good as any content.
-    uintptr_t start = (uintptr_t)presenter->warmPixels & ~(uintptr_t)(getpagesize() - 1);
-    madvise((void*)start, (uintptr_t)presenter->warmPixels + presenter->warmBytes - start, MADV_POPULATE_WRITE);
+    // Mapped in one call, the pages still cost something at their first
+    // write on a virtual machine: pay that here too. Nothing has been drawn
+    // yet: black is as good as any content.
+    mapPagesAhead(presenter->warmPixels, presenter->warmBytes);
     memset(presenter->warmPixels, 0, presenter->warmBytes);
     if (presenter->warmServer) shmWarmupRun(&presenter->serverWarmup);
     return nullptr;
