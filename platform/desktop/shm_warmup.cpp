@@ -15,7 +15,8 @@ int shmWarmupDescribe(SDL_Window* window, const SDL_Surface* surface, ShmWarmup*
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
-    if (surface->format->BytesPerPixel != 4 || surface->pitch % 4 != 0) return 0;
+    // The request carries the image's row length in 16 bits.
+    if (surface->format->BytesPerPixel != 4 || surface->pitch % 4 != 0 || surface->pitch / 4 > 0xFFFF) return 0;
     const char* name = XDisplayString(info.info.x11.display);
     if (!name || strlen(name) >= sizeof out->display) return 0;
     strcpy(out->display, name);
