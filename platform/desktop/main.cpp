@@ -1,6 +1,7 @@
 // The process entry: joins the arguments back into one command line, as the
 // saver conventions hand it over, and runs the saver.
 #include "platform/desktop/desktop_platform.h"
+#include "platform/desktop/stop_signals.h"
 #include "shell/shell.h"
 
 #include <string>
@@ -14,5 +15,9 @@ int main(int argc, char** argv) {
     desktopInit(argc, argv);
     int code = saverMain((InstanceHandle)1, commandLine.c_str());
     desktopShutdown();
+    // A stop signal that came where no loop watched for it (a mode without
+    // a window, or at the very end) ends the program here, by the signal.
+    fflush(nullptr);
+    dieByStopSignal();
     return code;
 }

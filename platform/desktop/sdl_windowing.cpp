@@ -305,13 +305,14 @@ void keepSaverInFront() {
 }
 
 // A stop signal: the scene is torn down (music stopped, sound device
-// closed), then the program ends with exit code 0, from whatever loop it is
+// closed), then the program dies by that signal, from whatever loop it is
 // in: the window loop, a message box, the password prompt or the dialog.
 [[noreturn]] void endOnStopSignal() {
     destroyAllWindows();
     releaseSaverLocks();
     desktopShutdown();
     fflush(nullptr);
+    dieByStopSignal();
     exit(0);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/desktop/stop_signals.h"
 
+#include "platform/common/die_by_signal.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -7,13 +9,13 @@
 
 namespace {
 
-volatile sig_atomic_t gArrived = 0;
+volatile sig_atomic_t gArrived = 0;  // the signal's number
 int gPipe[2] = {-1, -1};
 void (*gEndNow)() = nullptr;
 
-void onStopSignal(int) {
+void onStopSignal(int number) {
     int saved = errno;
-    gArrived = 1;
+    gArrived = number;
     // The pipe wakes a GTK loop that sleeps in poll; a full pipe already will.
     if (gPipe[1] >= 0) {
         char byte = 1;
@@ -47,4 +49,8 @@ void stopSignalPipeReadable() {
     while (gPipe[0] >= 0 && read(gPipe[0], buffer, sizeof buffer) > 0) {
     }
     if (gEndNow) gEndNow();
+}
+
+void dieByStopSignal() {
+    if (gArrived) dieBySignal(gArrived);
 }

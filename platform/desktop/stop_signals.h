@@ -1,7 +1,8 @@
-// SIGTERM, SIGINT and SIGHUP end the program with exit code 0 in every state:
-// the window loop notices them between messages, and every GTK loop (message
-// boxes, the password prompt, the settings dialog) through a watch on the
-// default main context that the GTK module puts on the pipe.
+// SIGTERM, SIGINT and SIGHUP end the program in every state: the window loop
+// notices them between messages, and every GTK loop (message boxes, the
+// password prompt, the settings dialog) through a watch on the default main
+// context that the GTK module puts on the pipe. After the clean-up the
+// program dies by the same signal, so that its parent sees why it ended.
 #pragma once
 
 // Installs the handlers once. `endNow` runs from a GTK loop when a signal
@@ -13,3 +14,6 @@ int stopSignalArrived();
 // loop watching it calls when it becomes readable: ends the program.
 int stopSignalPipe();
 void stopSignalPipeReadable();
+// Once cleaned up: restores the default action of the signal that arrived
+// and raises it again. Returns only when no stop signal has arrived.
+void dieByStopSignal();

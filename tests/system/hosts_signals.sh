@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# SIGTERM, SIGINT and SIGHUP end the program with exit code 0 within a second
-# in every state a user can leave it in: the running saver, a message box,
+# SIGTERM, SIGINT and SIGHUP end the program within a second, and it dies by
+# that signal after cleaning up, in every state a user can leave it in: the running saver, a message box,
 # the settings dialog, the password change and the password prompt over the
 # saver. A start through a symlink (as installed) still finds the password
 # components beside the real program.
@@ -16,7 +16,7 @@ ends_cleanly() {
   kill -0 "$1" 2>/dev/null || fail "$3: ended before SIG$2"
   kill -"$2" "$1"
   exited_within 1 "$1" || fail "$3: SIG$2 did not end it within a second"
-  [ $RC -eq 0 ] || fail "$3: SIG$2 gave exit code $RC"
+  killed_by "$2" || fail "$3: SIG$2 gave exit code $RC, not death by the signal"
 }
 
 # The states without a password.

@@ -54,5 +54,5 @@ kill -0 $saver 2>/dev/null || fail "the saver ended under sway: $(tail -3 "$WORK
 [ "$window" = "1 0 0 1024 768" ] || fail "the saver's window is \"$window\", not full screen on the 1024 x 768 output"
 kill -TERM $saver
 exited_within 2 $saver || fail "SIGTERM did not end the saver under sway"
-[ $RC -eq 0 ] || fail "the saver exited with $RC under sway"
+killed_by TERM || fail "the saver exited with $RC under sway, not by SIGTERM"
 echo "the saver covered the Wayland output full screen"

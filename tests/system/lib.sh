@@ -92,6 +92,10 @@ exited_within() {
   return 1
 }
 
+# killed_by SIGNAL: true when RC is what a shell gives for a process that
+# died by that signal (128 + its number), as a stop signal ends the programs.
+killed_by() { [ "${RC:-0}" -eq $(( 128 + $(kill -l "$1") )) ]; }
+
 # middle_brightness: the mean brightness (0..1) of the middle of an 800 x 600
 # screen, where a password prompt shows over the dark scene.
 middle_brightness() {

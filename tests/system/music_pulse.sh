@@ -56,5 +56,5 @@ sleep 1
 kill -0 "$saver" 2>/dev/null || fail "the saver ended with its sound server: $(cat "$WORK/saver.err")"
 kill -TERM "$saver"
 exited_within 1 "$saver" || fail "the saver did not end within a second of SIGTERM after losing its sound server"
-[ "$RC" = 0 ] || fail "the saver ended with $RC after losing its sound server"
-echo "the saver went on without its sound server and ended with 0"
+killed_by TERM || fail "the saver ended with $RC after losing its sound server, not by SIGTERM"
+echo "the saver went on without its sound server and ended by SIGTERM"

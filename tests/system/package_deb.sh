@@ -106,7 +106,7 @@ for start in usr/bin/snowlark usr/libexec/xscreensaver/snowlark; do
 done
 
 # 8. The unpacked hack in a host's window, started as xscreensaver starts
-#    it: the scene fills the window and moves, SIGTERM ends it with 0.
+#    it: the scene fills the window and moves, it dies by SIGTERM.
 exec 8> >("$BUILD/tests/x11_host_window" 320 240 > "$WORK/host.id")
 for i in $(seq 50); do [ -s "$WORK/host.id" ] && break; sleep 0.1; done
 host=$(cat "$WORK/host.id")
@@ -125,7 +125,7 @@ moved=$(compare -metric AE "$WORK/hack1.png" "$WORK/hack2.png" null: 2>&1)
 [ "${moved%% *}" -gt 50 ] 2>/dev/null || fail "the scene did not move (${moved} pixels changed)"
 kill -TERM $hack
 exited_within 2 $hack || fail "the hack outlived SIGTERM"
-[ "${RC:-1}" = 0 ] || fail "the hack exited with ${RC:-?} after SIGTERM"
+killed_by TERM || fail "the hack exited with ${RC:-?} after SIGTERM, not by the signal"
 exec 8>&-
 
 [ $failures = 0 ] || exit 1
