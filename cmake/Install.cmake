@@ -14,7 +14,6 @@
 #   share/doc/snowlark/copyright, changelog.Debian.gz
 # `cmake --install <build> --prefix /usr` installs exactly what the package holds.
 
-set(SNOWLARK_VERSION 1.01)  # the version the settings dialog shows
 set(SNOWLARK_DEBIAN_REVISION 1)
 
 set(SNOWLARK_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)

@@ -23,7 +23,8 @@ int platGetWindowSize(WindowHandle window, int* width, int* height);  // 1 ok
 int platMoveWindow(WindowHandle window, int x, int y, int width, int height);
 WindowHandle platGetForegroundWindow();
 // The window a screen saver host hands over without naming it on the command
-// line (on X11 $XSCREENSAVER_WINDOW, else the root window); 0 none.
+// line (on X11 $XSCREENSAVER_WINDOW, else the root window); 0 none, when a
+// variable that holds no window id has been reported on stderr.
 WindowHandle platHostWindowFromEnvironment();
 // A start that fails for whoever started the program, without a window:
 // one line naming the window (when not 0).

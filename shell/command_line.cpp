@@ -20,7 +20,21 @@ constexpr SwitchEntry kSwitches[16] = {
     {"-a", ChangePassword}, {"-A", ChangePassword}, {"/a", ChangePassword}, {"/A", ChangePassword},
 };
 
-constexpr char kInstallSwitch[] = "--install-xscreensaver";
+// Whole words that pick a mode of their own wherever they stand, before the
+// classic switches: "--install-xscreensaver" holds "-s".
+struct WholeWordEntry {
+    const char* text;
+    SaverMode mode;
+};
+
+constexpr WholeWordEntry kWholeWords[3] = {
+    {"--help", ShowHelp}, {"--version", ShowVersion}, {"--install-xscreensaver", InstallXscreensaver}};
+
+// Modes that need a window named after their switch: none named is a bad
+// argument, never the foreground window. Settings take an owner when one is
+// named; the saver and the password change fall back to the foreground one.
+bool needsNamedWindow(SaverMode mode) { return mode == Preview; }
+bool ownerIsOptional(SaverMode mode) { return mode == Configure; }
 
 // The words the screen saver hosts of X11 use, and the settings a host may
 // keep on its own. Each is a whole word; `takesValue` words read the next
@@ -77,10 +91,12 @@ uint64_t readDigits(const char* p, int base, const char** end) {
     return value;
 }
 
-// A window number as the classic switches take it: blanks, optional sign,
-// then decimal digits, or hex after "0x" as the X11 hosts hand ids over.
-// Whatever follows the digits is ignored.
+// A window number as the classic switches take it: an optional ':' (the
+// settings are opened as "/c:HWND"), blanks, optional sign, then decimal
+// digits, or hex after "0x" as the X11 hosts hand ids over. Whatever follows
+// the digits is ignored.
 uint64_t readWindowNumber(const char* p) {
+    if (*p == ':') ++p;
     while (isSpace(*p)) ++p;
     bool negative = false;
     if (*p == '+' || *p == '-') negative = (*p++ == '-');
@@ -140,7 +156,14 @@ const HostWordEntry* findHostWord(Word word, Word* inlineValue) {
     return nullptr;
 }
 
-// Applies one host word. 0 ok, 1 a bad value.
+bool hasWholeWord(const char* text, const char* word) {
+    const size_t length = strlen(word);
+    for (const char* at = strstr(text, word); at; at = strstr(at + 1, word))
+        if ((at == text || isSpace(at[-1])) && (at[length] == '\0' || isSpace(at[length]))) return true;
+    return false;
+}
+
+// Applies one host word. 0 ok, 2 a bad value, 3 a window id that names no window.
 int applyHostWord(HostWord word, Word value, bool* hosted, WindowHandle* windowId, bool* windowIdGiven) {
     switch (word) {
     case WordRoot:
@@ -150,7 +173,7 @@ int applyHostWord(HostWord word, Word value, bool* hosted, WindowHandle* windowI
         *hosted = true;
         *windowIdGiven = true;
         *windowId = readWholeWindowId(value.text, value.length);
-        return *windowId == 0 ? 1 : 0;
+        return *windowId == 0 ? 3 : 0;
     case WordCharacters:
         gShell.overrides.showCharacters = 1;
         return 0;
@@ -158,7 +181,7 @@ int applyHostWord(HostWord word, Word value, bool* hosted, WindowHandle* windowI
         gShell.overrides.showCharacters = 0;
         return 0;
     case WordBackground:
-        if (value.length != 1 || value.text[0] < '0' || value.text[0] > '2') return 1;
+        if (value.length != 1 || value.text[0] < '0' || value.text[0] > '2') return 2;
         gShell.overrides.backgroundChoice = (int16_t)(value.text[0] - '0');
         return 0;
     case WordMusic:
@@ -168,7 +191,7 @@ int applyHostWord(HostWord word, Word value, bool* hosted, WindowHandle* windowI
         gShell.overrides.playMusic = 0;
         return 0;
     }
-    return 1;
+    return 2;
 }
 
 }  // namespace
@@ -180,12 +203,11 @@ int parseCommandLine(const char* commandLine) {
         gShell.saverMode = Configure;
         return 0;
     }
-    // A whole word, before the others: "--install-xscreensaver" holds "-s".
-    const char* install = strstr(commandLine, kInstallSwitch);
-    const char* after = install ? install + sizeof kInstallSwitch - 1 : nullptr;
-    if (install && (install == commandLine || isSpace(install[-1])) && (*after == '\0' || isSpace(*after))) {
-        gShell.saverMode = InstallXscreensaver;
-        return 0;
+    for (const WholeWordEntry& entry : kWholeWords) {
+        if (hasWholeWord(commandLine, entry.text)) {
+            gShell.saverMode = entry.mode;
+            return 0;
+        }
     }
 
     // The host words come first and are taken out, so that the classic
@@ -201,7 +223,10 @@ int parseCommandLine(const char* commandLine) {
         const HostWordEntry* entry = findHostWord(word, &value);
         if (entry) {
             if (entry->takesValue && !value.text) value = nextWord(&p);
-            if (applyHostWord(entry->word, value, &hosted, &windowId, &windowIdGiven) != 0) return 2;
+            if (int bad = applyHostWord(entry->word, value, &hosted, &windowId, &windowIdGiven)) {
+                if (bad == 3) gShell.saverMode = Hosted;
+                return bad;
+            }
             continue;
         }
         if (!rest.empty()) rest += ' ';
@@ -213,7 +238,7 @@ int parseCommandLine(const char* commandLine) {
         // environment; without either the root window is the host.
         gShell.saverMode = Hosted;
         gShell.hostWindow = windowIdGiven ? windowId : platHostWindowFromEnvironment();
-        return gShell.hostWindow != 0 ? 0 : 2;
+        return gShell.hostWindow != 0 ? 0 : 3;
     }
     if (rest.empty()) {
         // Only settings words: the settings dialog, as with nothing at all.
@@ -225,7 +250,8 @@ int parseCommandLine(const char* commandLine) {
         if (!found) continue;
         gShell.saverMode = entry.mode;
         WindowHandle number = readWindowNumber(found + 2);
-        gShell.hostWindow = number != 0 ? number : platGetForegroundWindow();
+        if (number == 0 && needsNamedWindow(entry.mode)) return 3;
+        gShell.hostWindow = number != 0 || ownerIsOptional(entry.mode) ? number : platGetForegroundWindow();
         return 0;
     }
     return 1;

@@ -1,8 +1,10 @@
 #include "platform/dialog.h"
 #include "platform/gdi.h"
+#include "platform/user_files.h"
 #include "platform/windowing.h"
 #include "render/screen_geometry.h"
 #include "scene/scene.h"
+#include "shell/command_line_texts.h"
 #include "shell/install_xscreensaver.h"
 #include "shell/password.h"
 #include "shell/saved_settings.h"
@@ -78,6 +80,14 @@ int createHostedWindow() {
 
 namespace {
 
+// A window id that names no window to draw in: a preview says so in a line
+// and a message box, a hosted scene in the line alone. Exit code 1.
+int refuseWindow() {
+    platReportStartError("the window given is not a window that can be drawn in", gShell.hostWindow);
+    if (gShell.saverMode == Preview) platMessageBox(0, TEXT_WINDOW_FAILED, CAPTION_INIT_ERROR);
+    return 1;
+}
+
 // Hosts start one copy per screen or monitor; only one of them on a display
 // plays the music. No single-instance lock: the host decides how many run.
 int runHosted() {
@@ -86,8 +96,7 @@ int runHosted() {
     case 0:
         return -1;
     case 1:
-        platReportStartError("the window given is not a window that can be drawn in", gShell.hostWindow);
-        return 1;
+        return refuseWindow();
     default:
         platReportStartError("the scene could not be set up", gShell.hostWindow);
         return 1;
@@ -99,20 +108,28 @@ int runHosted() {
 int saverMain(InstanceHandle instance, const char* commandLine) {
     gShell.instance = instance;
     int parsed = parseCommandLine(commandLine);
-    if (parsed == 2) {
-        platReportStartError("bad command line: use -root, -window-id ID, --characters, --no-characters, "
-                             "--background 0|1|2, --music, --no-music, or /s, /p ID, /c, /a",
-                             0);
-        return 1;
+    if (parsed == 1 || parsed == 2) {
+        platReportStartError("bad command line", 0);
+        platPrintLine(1, kUsageEnglish);
+        return 2;
     }
+    // No window drawn into: neither the foreground one nor the root window.
+    if (parsed == 3) return refuseWindow();
     // The hosted mode is started by its host, which stops it; a running
-    // full-screen saver does not keep it from drawing.
-    if (gShell.saverMode != Hosted && platFindSaverWindow(kSaverClassName)) return 0;
-    if (parsed != 0) return 0;
+    // full-screen saver does not keep it from drawing, nor the help from
+    // being read.
+    const bool besideSaver = gShell.saverMode == Hosted || gShell.saverMode == ShowHelp || gShell.saverMode == ShowVersion;
+    if (!besideSaver && platFindSaverWindow(kSaverClassName)) return 0;
 
     switch (gShell.saverMode) {
+    case ShowHelp:
+        platPrintLine(0, kUsageEnglish);
+        return 0;
+    case ShowVersion:
+        platPrintLine(0, "snowlark " SNOWLARK_VERSION_TEXT);
+        return 0;
     case Configure:
-        platDialogBox(kSettingsDialogId, 0, settingsDialogProc);
+        platDialogBox(kSettingsDialogId, gShell.hostWindow, settingsDialogProc);
         return 0;
     case ChangePassword:
         changeScreenSaverPassword(gShell.hostWindow);
@@ -132,11 +149,7 @@ int saverMain(InstanceHandle instance, const char* commandLine) {
         if (createSaverWindow(gShell.saverMode == Preview) != 0) {
             // A preview given an id that is no window of ours to draw in
             // fails for its host to see.
-            if (gShell.saverMode == Preview) {
-                platReportStartError("the window given is not a window that can be drawn in", gShell.hostWindow);
-                platMessageBox(0, TEXT_WINDOW_FAILED, CAPTION_INIT_ERROR);
-                return 1;
-            }
+            if (gShell.saverMode == Preview) return refuseWindow();
             platMessageBox(0, TEXT_WINDOW_FAILED, CAPTION_INIT_ERROR);
             return 0;
         }

@@ -5,7 +5,9 @@
 // The program's entry: the command line without the program name. Returns
 // the process exit code.
 int saverMain(InstanceHandle instance, const char* commandLine);
-int parseCommandLine(const char* commandLine);  // 0 mode chosen, 1 no switch, 2 bad argument
+// 0 mode chosen, 1 no switch, 2 a bad argument, 3 a mode that draws into a
+// window given no window id (`saverMode` is set to it).
+int parseCommandLine(const char* commandLine);
 int createSaverWindow(int isPreview);           // 0 ok, 1 failed
 // The scene inside the host window of the hosted mode. 0 ok, 1 no such
 // window, 2 the scene could not be set up.

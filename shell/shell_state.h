@@ -12,6 +12,8 @@ enum SaverMode : int16_t {
     ChangePassword = 3,
     Hosted = 4,  // the whole scene inside a window that a screen saver host hands over
     InstallXscreensaver = 5,  // --install-xscreensaver: list the hack in ~/.xscreensaver
+    ShowHelp = 6,             // --help: the usage on standard output
+    ShowVersion = 7,          // --version: the name and version
 };
 
 // Settings given on the command line; -1 keeps the stored value.

@@ -201,7 +201,7 @@ TEST_F(SceneSetup, RunningSaverOrNoSwitchEndsAtOnce) {
     EXPECT_EQ(saverMain(1, "/s"), 0);
     EXPECT_FALSE(scripted::hasEvent("RegisterClass"));
     restart();
-    EXPECT_EQ(saverMain(1, "/x"), 0);
+    EXPECT_EQ(saverMain(1, "/x"), 2);  // a bad argument
     EXPECT_FALSE(scripted::hasEvent("RegisterClass"));
     EXPECT_TRUE(boxes().empty());
 }

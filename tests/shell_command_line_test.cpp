@@ -21,8 +21,9 @@ TEST_P(CommandLine, PicksModeAndHost) {
     gShell = ShellState{};
     gShell.saverMode = (SaverMode)99;
     const CommandLineCase& c = GetParam();
-    ASSERT_EQ(parseCommandLine(c.commandLine), c.result);
-    if (c.result == 0) {
+    ASSERT_EQ(parseCommandLine(c.commandLine), c.result) << c.commandLine;
+    // 3: the mode is known, its window is not.
+    if (c.result == 0 || c.result == 3) {
         EXPECT_EQ(gShell.saverMode, c.mode);
         EXPECT_EQ(gShell.hostWindow, c.host);
     } else {
@@ -34,8 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
     Switches, CommandLine,
     testing::Values(
         // All sixteen switches, each alone.
-        CommandLineCase{"-c", 0, Configure, 0x500}, CommandLineCase{"-C", 0, Configure, 0x500},
-        CommandLineCase{"/c", 0, Configure, 0x500}, CommandLineCase{"/C", 0, Configure, 0x500},
+        CommandLineCase{"-c", 0, Configure, 0}, CommandLineCase{"-C", 0, Configure, 0},
+        CommandLineCase{"/c", 0, Configure, 0}, CommandLineCase{"/C", 0, Configure, 0},
         CommandLineCase{"-p 7", 0, Preview, 7}, CommandLineCase{"-P 7", 0, Preview, 7},
         CommandLineCase{"/p 7", 0, Preview, 7}, CommandLineCase{"/P 7", 0, Preview, 7},
         CommandLineCase{"-s", 0, Saver, 0x500}, CommandLineCase{"-S", 0, Saver, 0x500},
@@ -45,15 +46,22 @@ INSTANTIATE_TEST_SUITE_P(
         // Empty: the settings dialog, no host.
         CommandLineCase{"", 0, Configure, 0},
         // Table order decides, not position.
-        CommandLineCase{"/s /c", 0, Configure, 0x500}, CommandLineCase{"/s /p 44", 0, Preview, 44},
+        CommandLineCase{"/s /c", 0, Configure, 0}, CommandLineCase{"/s /p 44", 0, Preview, 44},
         // The number right after the switch; blanks and a sign allowed.
         CommandLineCase{"/p 1234", 0, Preview, 1234}, CommandLineCase{"/P1234", 0, Preview, 1234},
         CommandLineCase{"/p   +56", 0, Preview, 56}, CommandLineCase{"/p\t78x", 0, Preview, 78},
-        // No number, or 0: the foreground window.
-        CommandLineCase{"/p", 0, Preview, 0x500}, CommandLineCase{"/p 0", 0, Preview, 0x500},
-        CommandLineCase{"/c:1234", 0, Configure, 0x500},
+        // No number, or 0: the foreground window for the saver and the
+        // password change, no owner for the settings, and no preview at all.
+        CommandLineCase{"/s 0", 0, Saver, 0x500}, CommandLineCase{"/a", 0, ChangePassword, 0x500},
+        CommandLineCase{"/p", 3, Preview, 0}, CommandLineCase{"/P", 3, Preview, 0},
+        CommandLineCase{"/p 0", 3, Preview, 0}, CommandLineCase{"-p 0", 3, Preview, 0},
+        CommandLineCase{"/p:0", 3, Preview, 0}, CommandLineCase{"/p abc", 3, Preview, 0},
+        CommandLineCase{"/p -0", 3, Preview, 0},
+        // The owner of the settings as the system's settings name it, after a colon or a blank.
+        CommandLineCase{"/c:1234", 0, Configure, 1234}, CommandLineCase{"/c 1234", 0, Configure, 1234},
+        CommandLineCase{"/c:0x4d2", 0, Configure, 0x4d2}, CommandLineCase{"/p:77", 0, Preview, 77},
         // A switch inside a longer word counts.
-        CommandLineCase{"C:\\saver-config", 0, Configure, 0x500},
+        CommandLineCase{"C:\\saver-config", 0, Configure, 0},
         // No switch at all.
         CommandLineCase{"/x", 1, Configure, 0}, CommandLineCase{"hello", 1, Configure, 0},
         CommandLineCase{"/", 1, Configure, 0},
@@ -62,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"/p 0x1f4", 0, Preview, 0x1f4}, CommandLineCase{"/p 0X1F4", 0, Preview, 0x1f4},
         CommandLineCase{"/p 4294968589", 0, Preview, 4294968589ull},
         CommandLineCase{"/p 0x10000050d", 0, Preview, 0x10000050dull},
-        CommandLineCase{"/p 0x", 0, Preview, 0x500}, CommandLineCase{"/p 0xg1", 0, Preview, 0x500}));
+        CommandLineCase{"/p 0x", 3, Preview, 0}, CommandLineCase{"/p 0xg1", 3, Preview, 0},
+        // Help and version are whole words, wherever they stand.
+        CommandLineCase{"--help", 0, ShowHelp, 0}, CommandLineCase{"/s --version", 0, ShowVersion, 0},
+        CommandLineCase{"--helpful", 1, Configure, 0}));
 
 // The words of the X11 screen saver hosts and the settings overrides.
 struct HostWordsCase {
@@ -81,7 +92,7 @@ TEST_P(HostWords, PickHostedModeWindowAndOverrides) {
     gShell.saverMode = (SaverMode)99;
     const HostWordsCase& c = GetParam();
     ASSERT_EQ(parseCommandLine(c.commandLine), c.result) << c.commandLine;
-    if (c.result == 2) return;
+    if (c.result == 2) return;  // 3: the hosted mode without its window
     EXPECT_EQ(gShell.saverMode, c.mode) << c.commandLine;
     EXPECT_EQ(gShell.hostWindow, c.host) << c.commandLine;
     EXPECT_EQ(gShell.overrides.showCharacters, c.overrides.showCharacters) << c.commandLine;
@@ -104,11 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
         HostWordsCase{"--window-id 77 -root", 0, Hosted, 77, kStored},
         // Ids beyond 32 bits reach the platform whole, which refuses them.
         HostWordsCase{"--window-id 0x10000050d", 0, Hosted, 0x10000050dull, kStored},
-        // A bad or missing id is a bad argument, never the root window.
-        HostWordsCase{"--window-id", 2, Hosted, 0, kStored}, HostWordsCase{"--window-id 0", 2, Hosted, 0, kStored},
-        HostWordsCase{"--window-id 0x", 2, Hosted, 0, kStored},
-        HostWordsCase{"--window-id 12ab", 2, Hosted, 0, kStored},
-        HostWordsCase{"--window-id -5", 2, Hosted, 0, kStored},
+        // A bad or missing id names no window, and never means the root window.
+        HostWordsCase{"--window-id", 3, Hosted, 0, kStored}, HostWordsCase{"--window-id 0", 3, Hosted, 0, kStored},
+        HostWordsCase{"--window-id 0x", 3, Hosted, 0, kStored},
+        HostWordsCase{"--window-id 12ab", 3, Hosted, 0, kStored},
+        HostWordsCase{"--window-id -5", 3, Hosted, 0, kStored},
         HostWordsCase{"--window-id 99999999999999999999999", 0, Hosted, UINT64_MAX, kStored},
         // Settings overrides, with the hosted mode or a classic switch; the
         // last word wins. Their "-c" never picks the settings dialog.
@@ -154,10 +165,10 @@ TEST(HostWordsOverrides, ReplaceOnlyWhatIsGiven) {
     }
 }
 
-TEST(HostWordsEnvironment, NoHostWindowAtAllIsABadArgument) {
+TEST(HostWordsEnvironment, NoHostWindowAtAllNamesNoWindow) {
     scripted::reset();
     scripted::script.environmentHostWindow = 0;
-    EXPECT_EQ(parseCommandLine("--root"), 2);
+    EXPECT_EQ(parseCommandLine("--root"), 3);
 }
 
 TEST(CommandLineNumber, HugeNumbersDoNotWrapToSmallWindows) {

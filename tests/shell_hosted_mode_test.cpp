@@ -64,6 +64,7 @@ struct FailureCase {
     const char* commandLine;
     WindowHandle environmentWindow;
     const char* error;  // what the reported line starts with
+    int exitCode;       // 1 no window to draw in, 2 a bad argument
 };
 
 class HostedFailure : public testing::TestWithParam<FailureCase> {
@@ -71,12 +72,12 @@ protected:
     void TearDown() override { resetProcessState(); }
 };
 
-TEST_P(HostedFailure, ExitsWithOneAndALineButNoMessageBox) {
+TEST_P(HostedFailure, ExitsWithALineButNoMessageBox) {
     resetProcessState();
     scripted::script.windowSizes[0x600] = {800, 600};
     const FailureCase& c = GetParam();
     scripted::script.environmentHostWindow = c.environmentWindow;
-    EXPECT_EQ(saverMain(1, c.commandLine), 1) << c.commandLine;
+    EXPECT_EQ(saverMain(1, c.commandLine), c.exitCode) << c.commandLine;
     ASSERT_EQ(scripted::record.startErrors.size(), 1u) << c.commandLine;
     EXPECT_EQ(scripted::record.startErrors[0].rfind(c.error, 0), 0u) << scripted::record.startErrors[0];
     EXPECT_TRUE(scripted::record.messageBoxes.empty()) << c.commandLine;
@@ -85,11 +86,11 @@ TEST_P(HostedFailure, ExitsWithOneAndALineButNoMessageBox) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HostedFailure,
-    testing::Values(FailureCase{"--window-id 0x4242", 0x600, "the window given is not a window"},
-                    FailureCase{"--root", 0x4242, "the window given is not a window"},
-                    FailureCase{"--window-id zz", 0x600, "bad command line"},
-                    FailureCase{"--root", 0, "bad command line"},
-                    FailureCase{"--root --background 7", 0x600, "bad command line"}));
+    testing::Values(FailureCase{"--window-id 0x4242", 0x600, "the window given is not a window", 1},
+                    FailureCase{"--root", 0x4242, "the window given is not a window", 1},
+                    FailureCase{"--window-id zz", 0x600, "the window given is not a window", 1},
+                    FailureCase{"--root", 0, "the window given is not a window", 1},
+                    FailureCase{"--root --background 7", 0x600, "bad command line", 2}));
 
 TEST_F(HostedMode, OnlyTheCopyThatGetsTheMusicLockPlaysMusic) {
     scripted::script.timerTicks = 1;
@@ -137,10 +138,20 @@ TEST_F(HostedMode, CommandLineSettingsReachTheSceneNotTheStore) {
     }
 }
 
-// A preview given an id that is no window to draw in ends with code 1.
+// A preview given an id that is no window to draw in, or none at all, ends
+// with code 1 and a message, and makes no window: the foreground window
+// (0x500 here) is never drawn into.
 TEST_F(HostedMode, PreviewOfNoWindowEndsWithOne) {
-    EXPECT_EQ(saverMain(1, "/p 0x4242"), 1);
-    EXPECT_EQ(scripted::record.startErrors.size(), 1u);
+    for (const char* commandLine : {"/p 0x4242", "/p", "/p 0", "/p:0", "-P abc"}) {
+        resetProcessState();
+        scripted::script.windowSizes[0x500] = {640, 480};
+        EXPECT_EQ(saverMain(1, commandLine), 1) << commandLine;
+        EXPECT_EQ(scripted::record.startErrors.size(), 1u) << commandLine;
+        EXPECT_EQ(scripted::record.messageBoxes.size(), 1u) << commandLine;
+        EXPECT_FALSE(scripted::hasEvent("CreateWindow")) << commandLine;
+    }
+    resetProcessState();
+    scripted::script.windowSizes[0x600] = {800, 600};
     EXPECT_EQ(saverMain(1, "/p 0x600"), 0xDEAD);
 }
 

@@ -60,6 +60,21 @@ int runConfigure(const DialogCase& c) {
 
 class SettingsDialog : public testing::TestWithParam<DialogCase> {};
 
+// The system's settings open the dialog with their own window as its owner.
+TEST(SettingsDialogOwner, IsTheWindowNamedAfterTheSwitch) {
+    const struct {
+        const char* commandLine;
+        const char* event;
+    } cases[] = {{"/c:1234", "DialogBox 101 owner 1234"}, {"/c 0x4d2", "DialogBox 101 owner 1234"},
+                 {"/c", "DialogBox 101 owner 0"}, {"", "DialogBox 101 owner 0"}};
+    for (const auto& c : cases) {
+        scripted::reset();
+        gShell = ShellState{};
+        saverMain(1, c.commandLine);
+        EXPECT_TRUE(scripted::hasEvent(c.event)) << c.commandLine;
+    }
+}
+
 TEST_P(SettingsDialog, ShowsAndStores) {
     const DialogCase& c = GetParam();
     ASSERT_EQ(runConfigure(c), 0);

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 intptr_t platDialogBox(int templateId, WindowHandle owner, DialogProc proc) {
-    (void)owner;  // the settings dialog has no owner
+    (void)owner;  // only the system settings of Windows name an owner (/c:HWND)
     const uint8_t* data;
     uint32_t size;
     if (!platFindResource(ResourceDialog, templateId, &data, &size)) return -1;

@@ -13,7 +13,9 @@ WindowHandle platHostWindowFromEnvironment() {
         char* end = nullptr;
         unsigned long long id = strtoull(given, &end, base);
         while (end && (*end == ' ' || *end == '\n')) ++end;
-        return (end && *end == '\0' && given[0] != '-') ? (WindowHandle)id : 0;
+        if (end && end != given && *end == '\0' && given[0] != '-' && id != 0) return (WindowHandle)id;
+        fprintf(stderr, "snowlark: $XSCREENSAVER_WINDOW holds \"%.40s\", which is not a window id\n", given);
+        return 0;
     }
     return x11RootWindow();
 }

@@ -255,7 +255,7 @@ int runFrames(Run* run) {
 int main(int argc, char** argv) {
     Run run;
     record::Options& o = run.options;
-    if (int bad = record::parseOptions(argc, argv, &o)) return bad;
+    if (int parsed = record::parseOptions(argc, argv, &o)) return parsed == record::kAnswered ? 0 : parsed;
     if (!o.seedGiven) o.seed = (uint32_t)time(nullptr);
 
     std::vector<uint8_t> song;

@@ -9,6 +9,19 @@ namespace {
 
 constexpr const char* kProgram = "snowlark-record";
 
+constexpr const char* kUsage =
+    "usage: snowlark-record [--seed N] [--frames N] [--settings C,B,M] [--every K] [--out DIR]\n"
+    "                       [--audio FILE.wav] [--video FILE.mp4] [--song FILE.mid] [--midi-log FILE]\n"
+    "  --seed N          the snow's random generator starts from N (default: the time)\n"
+    "  --frames N        frames to run, 50 ms each (default 200)\n"
+    "  --settings C,B,M  characters, background (0, 1, 2), music (default 1,2,1)\n"
+    "  --out DIR         DIR/frame_NNNNN.bmp for every K-th frame (--every K, default 1)\n"
+    "  --audio FILE.wav  the music, 44.1 kHz 16-bit stereo\n"
+    "  --video FILE.mp4  frames and music, encoded by ffmpeg\n"
+    "  --song FILE.mid   play this Standard MIDI File instead of the built-in song\n"
+    "  --midi-log FILE   one line per MIDI message sent\n"
+    "  --help, --version this text; the name and version\n";
+
 // A whole decimal number from low to high, nothing else in the text.
 int parseNumber(const char* text, int64_t low, int64_t high, int64_t* value) {
     const char* p = text;
@@ -60,11 +73,7 @@ int usage(const std::string& problem) { return badArgument(problem.c_str()); }
 }  // namespace
 
 int badArgument(const char* problem) {
-    fprintf(stderr, "%s: %s\n", kProgram, problem);
-    fprintf(stderr,
-            "usage: %s [--seed N] [--frames N] [--settings C,B,M] [--every K] [--out DIR]\n"
-            "       [--audio FILE.wav] [--video FILE.mp4] [--song FILE.mid] [--midi-log FILE]\n",
-            kProgram);
+    fprintf(stderr, "%s: %s\n%s", kProgram, problem, kUsage);
     return 2;
 }
 
@@ -73,6 +82,17 @@ int parseOptions(int argc, char** argv, Options* o) {
     o->frames = 200;
     o->settings = kDefaultSettings;
     o->every = 1;
+    // Asked for help or the version, the program answers that alone.
+    for (int i = 1; i < argc; ++i) {
+        if (!strcmp(argv[i], "--help")) {
+            fputs(kUsage, stdout);
+            return kAnswered;
+        }
+        if (!strcmp(argv[i], "--version")) {
+            printf("%s %s\n", kProgram, SNOWLARK_VERSION_TEXT);
+            return kAnswered;
+        }
+    }
     for (int i = 1; i < argc; i += 2) {
         const char* name = argv[i];
         if (!isOption(name)) return usage(std::string("unknown argument ") + name);

@@ -22,8 +22,10 @@ struct Options {
 };
 
 // Reads argv into *options, the defaults where an option is not given. 0 when
-// the command line is good; otherwise the message and usage are on stderr and
-// the result is the exit code for bad arguments (2).
+// the command line is good; kAnswered when --help or --version was answered
+// on stdout; otherwise the message and usage are on stderr and the result is
+// the exit code for bad arguments (2).
+constexpr int kAnswered = -1;
 int parseOptions(int argc, char** argv, Options* options);
 // Says what is wrong, shows the usage and returns 2.
 int badArgument(const char* problem);

@@ -2,8 +2,8 @@
 # Driven as the X11 screen saver hosts drive a hack: the host makes a window
 # and names it (in $XSCREENSAVER_WINDOW or on the command line, hex or
 # decimal); the scene fills it, moves, ignores input there, follows the
-# window's size and ends with exit code 0 on each stop signal or when the
-# window goes away. An id that is no window ends with a message and code 1.
+# window's size, dies by each stop signal after cleaning up, and ends with
+# exit code 0 when the window goes away. An id that is no window ends with a message and code 1.
 source "$(dirname "$0")/lib.sh"
 start_display 1024 768
 
@@ -73,7 +73,7 @@ while IFS='|' read -r how signal; do
   kill -0 $hack 2>/dev/null || fail "$how: input in the host window ended the hack"
   kill -$signal $hack
   exited_within 1 $hack || fail "$how: SIG$signal did not end the hack within a second"
-  [ $RC -eq 0 ] || fail "$how: SIG$signal gave exit code $RC"
+  killed_by $signal || fail "$how: SIG$signal gave exit code $RC, not death by the signal"
   stop_host
 done <<'CASES'
 env-root|TERM
@@ -121,5 +121,11 @@ zero|--window-id 0
 CASES
 XSCREENSAVER_WINDOW=0x3fffffe "$BUILD/snowlark" --root > "$WORK/out.txt" 2>&1; rc=$?
 [ $rc -eq 1 ] || fail "a variable naming no window gave exit code $rc"
+# A variable that holds no id at all: the message names the variable.
+for garbage in "window 7" 0x 0 -5; do
+  XSCREENSAVER_WINDOW="$garbage" "$BUILD/snowlark" --root > "$WORK/out.txt" 2>&1; rc=$?
+  [ $rc -eq 1 ] || fail "\$XSCREENSAVER_WINDOW=$garbage gave exit code $rc"
+  grep -q 'XSCREENSAVER_WINDOW' "$WORK/out.txt" || fail "\$XSCREENSAVER_WINDOW=$garbage: not named ($(cat "$WORK/out.txt"))"
+done
 stop_host
 echo "hosted scene filled its window, followed its size and ended as hosts expect"

@@ -3,7 +3,8 @@
 # or hex), ignores keys, does not block a full-screen start, and ends when
 # the host goes away. An id that names no window to draw in (beyond 32 bits,
 # which would reach another window cut short, or no window at all) gives a
-# message and exit code 1, and nothing is drawn.
+# message and exit code 1, and nothing is drawn; so does a missing id, or
+# one that is 0 or no number, rather than falling back on the active window.
 source "$(dirname "$0")/lib.sh"
 start_display 640 480
 
@@ -33,11 +34,17 @@ exited_within 3 $preview || fail "the preview outlived its host"
 [ $RC -eq 0 ] || fail "the preview exited with $RC"
 
 # Ids that are no window to draw in. The root window is 0x50d on Xvfb, so
-# 2^32 + 0x50d would be cut to it.
+# 2^32 + 0x50d would be cut to it. A fresh host window is the active one.
+rm -f "$WORK/host.id"
+exec 7> >("$BUILD/tests/x11_host_window" 152 112 active > "$WORK/host.id")
+for i in $(seq 50); do [ -s "$WORK/host.id" ] && break; sleep 0.1; done
+[ "$(xprop -root _NET_ACTIVE_WINDOW)" = "_NET_ACTIVE_WINDOW(WINDOW): window id # $(printf '0x%x' "$(cat "$WORK/host.id")")" ] ||
+  fail "the host window is not the active one: $(xprop -root _NET_ACTIVE_WINDOW)"
+sleep 0.3
 import -window root "$WORK/before.png"
-while IFS='|' read -r label id; do
+while IFS='|' read -r label args; do
   [ -n "$label" ] || continue
-  "$BUILD/snowlark" /p $id > "$WORK/out.txt" 2>&1 & bad=$!; PIDS+=($bad)
+  "$BUILD/snowlark" $args 7>&- > "$WORK/out.txt" 2>&1 & bad=$!; PIDS+=($bad)
   box=$(wait_window "初期化エラー") || fail "$label: no message box"
   sleep 0.5
   import -window root "$WORK/after.png"
@@ -46,12 +53,23 @@ while IFS='|' read -r label id; do
   [ $RC -eq 1 ] || fail "$label: exit code $RC, not 1"
   grep -q "not a window" "$WORK/out.txt" || fail "$label: no message on standard error"
   # Outside the message box, nothing was drawn over the desktop.
-  changed=$(compare -metric AE -crop 600x60+20+410 "$WORK/before.png" "$WORK/after.png" null: 2>&1 || true)
-  [ "${changed%% *}" = 0 ] || fail "$label: drew on the display ($changed pixels changed)"
+  # The host's lower part: a message box without a window manager covers its top.
+  for area in 600x60+20+410 152x40+20+90; do
+    changed=$(compare -metric AE -crop $area "$WORK/before.png" "$WORK/after.png" null: 2>&1 || true)
+    [ "${changed%% *}" = 0 ] || fail "$label: drew on the display in $area ($changed pixels changed)"
+  done
 done <<CASES
-beyond 32 bits|4294968589
-beyond 32 bits in hex|0x10000050d
-no such window in hex|0x1f4
-no such window|12345
+beyond 32 bits|/p 4294968589
+beyond 32 bits in hex|/p 0x10000050d
+no such window in hex|/p 0x1f4
+no such window|/p 12345
+no id|/p
+no id, upper case|/P
+zero|/p 0
+zero after a colon|/p:0
+zero, dash|-p 0
+not a number|/p abc
+not a number, dash upper case|-P abc
 CASES
+exec 7>&-
 echo "preview filled its host and ended with it, and refused ids that are no window"
