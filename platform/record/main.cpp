@@ -8,8 +8,10 @@
 //
 // Exit code 0 when everything was written, 2 for bad arguments, 1 for any
 // other failure. Whatever the exit, a run that did not succeed leaves nothing
-// of its own behind and the files that were there before as they were.
+// of its own behind and the files that were there before as they were; so
+// does one stopped by SIGINT, SIGTERM or SIGHUP, which then dies by it.
 #include "music/midi_sequencer.h"
+#include "platform/common/die_by_signal.h"
 #include "platform/common/fluid_gm_synth.h"
 #include "platform/gdi.h"
 #include "platform/record/record_made_files.h"
@@ -17,6 +19,7 @@
 #include "platform/record/record_outputs.h"
 #include "platform/record/record_platform.h"
 #include "platform/record/record_song.h"
+#include "platform/record/record_stop.h"
 #include "platform/windowing.h"
 #include "render/screen_geometry.h"
 #include "scene/scene.h"
@@ -138,6 +141,7 @@ int finishRun(Run* run, int ok) {
             ok = fail(std::string("ffmpeg could not add the sound to ") + o.videoPath);
     }
 
+    if (ok && record::stopSignal()) ok = fail("stopped by a signal");
     // Each output into its place; the first that cannot be put there fails the run.
     struct Placed {
         const char* path;
@@ -227,6 +231,7 @@ int runFrames(Run* run) {
 
     run->loopStarted = secondsNow();
     for (uint64_t i = 0; i < o.frames; ++i) {
+        if (record::stopSignal()) return fail("stopped by a signal");
         const int64_t frameStart = (int64_t)i * periodMs;
         const int64_t frameEnd = frameStart + periodMs;
         record::setNowMs(frameStart);
@@ -277,8 +282,13 @@ int main(int argc, char** argv) {
     if (o.songPath) record::setSongResource(song.data(), (uint32_t)song.size());
 
     signal(SIGPIPE, SIG_IGN);  // a failing ffmpeg shows as a failed write
+    record::installStopSignals();
     int ok = openOutputs(&run) && runFrames(&run);
     ok = finishRun(&run, ok);
+    if (int number = record::stopSignal()) {
+        fflush(nullptr);
+        dieBySignal(number);
+    }
     const double elapsed = secondsNow() - run.loopStarted;  // the outputs finished included
     if (!ok) return 1;
     printf("%s: %llu frames (%.1f s of saver time) in %.2f s, %.1f frames/s, seed %u\n", kProgram,

@@ -1,6 +1,9 @@
 #include "platform/record/record_outputs.h"
 
+#include "platform/record/record_stop.h"
+
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -62,10 +65,13 @@ pid_t spawnFfmpeg(const char* const* args, int* input) {
 // is taken as a file name whatever follows.
 std::string fileUrl(const char* path) { return std::string("file:") + path; }
 
+// A stop signal while ffmpeg works ends ffmpeg too: the run is failing.
 int waitSucceeded(pid_t pid) {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
+    while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) return 0;
+        if (stopSignal()) kill(pid, SIGKILL);
+    }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -176,6 +182,7 @@ int videoWriteFrame(VideoEncoder* video, const uint16_t* bits) {
 
 int videoClose(VideoEncoder* video) {
     if (video->pid <= 0) return 0;
+    if (stopSignal()) kill(video->pid, SIGKILL);
     close(video->input);
     video->input = -1;
     int ok = waitSucceeded(video->pid);

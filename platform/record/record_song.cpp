@@ -10,6 +10,7 @@ int readSong(const char* path, std::vector<uint8_t>* bytes, const char** problem
     case ReadRegularOk: break;
     case ReadRegularNotRegular: *problem = "is not a regular file"; return 0;
     case ReadRegularEmpty: *problem = "is empty"; return 0;
+    case ReadRegularUnknownSize: *problem = "is not a regular file of known size"; return 0;
     case ReadRegularTooBig: *problem = "is larger than 4 MB, far more than any song"; return 0;
     default: *problem = "cannot be read"; return 0;
     }
