@@ -17,6 +17,20 @@ int readWholeFile(const char* path, std::vector<uint8_t>* bytes) {
     return ok;
 }
 
+namespace {
+
+// A file that says it holds nothing: empty, or one whose size is not known
+// beforehand (those of /proc and /sys are made as they are read).
+bool sizeIsZero(int fd) {
+    char byte;
+    ssize_t n;
+    while ((n = read(fd, &byte, 1)) < 0 && errno == EINTR) {
+    }
+    return n == 0;
+}
+
+}  // namespace
+
 int readRegularFile(const char* path, size_t limit, std::vector<uint8_t>* bytes) {
     bytes->clear();
     // Without O_NONBLOCK opening a FIFO waits for a writer; the type is
@@ -27,7 +41,7 @@ int readRegularFile(const char* path, size_t limit, std::vector<uint8_t>* bytes)
     int result = ReadRegularOk;
     if (fstat(fd, &st) != 0) result = ReadRegularFailed;
     else if (!S_ISREG(st.st_mode)) result = ReadRegularNotRegular;
-    else if (st.st_size == 0) result = ReadRegularEmpty;
+    else if (st.st_size == 0) result = sizeIsZero(fd) ? ReadRegularEmpty : ReadRegularUnknownSize;
     else if ((uint64_t)st.st_size > limit) result = ReadRegularTooBig;
     if (result != ReadRegularOk) {
         close(fd);

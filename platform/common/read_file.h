@@ -12,6 +12,7 @@ enum ReadRegularResult : int {
     ReadRegularCannotOpen,  // missing, unreadable
     ReadRegularNotRegular,  // a device, FIFO, socket or folder
     ReadRegularEmpty,
+    ReadRegularUnknownSize, // a regular file that says 0 bytes but holds some (/proc, /sys)
     ReadRegularTooBig,      // more than `limit` bytes
     ReadRegularFailed,      // a read failed
 };

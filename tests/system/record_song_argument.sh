@@ -22,7 +22,8 @@ cp "$source_dir/resources/song.mid" "$s/huge.mid" && truncate -s 64M "$s/huge.mi
 ln -s "$s/fifo" "$s/link-to-fifo.mid"
 outputs=(--frames 5 --out "$work/run/frames" --audio "$work/run/a.wav" --midi-log "$work/run/m.log")
 
-while read -r song; do
+# song | what the message says of it, where that matters
+while IFS='|' read -r song says; do
   code=0
   # The limits keep a reader without bounds from taking the machine down.
   ( ulimit -v 2000000; exec timeout 30 "$record" "${outputs[@]}" --song "$song" ) \
@@ -31,6 +32,7 @@ while read -r song; do
   [ "$code" -eq 2 ] || fail "--song $song: exit code $code, expected 2: $(head -c 300 "$work/stderr")"
   grep -q "^snowlark-record: --song .*$(basename "$song")" "$work/stderr" ||
     fail "--song $song: the message does not name the song: $(cat "$work/stderr")"
+  [ -z "$says" ] || grep -q -- "$says" "$work/stderr" || fail "--song $song: the message does not say \"$says\": $(cat "$work/stderr")"
   [ -z "$(ls -A "$work/run")" ] || fail "--song $song: wrote $(ls -A "$work/run")"
   echo "--song $song: $(head -n 1 "$work/stderr")"
 done <<CASES
@@ -39,7 +41,8 @@ done <<CASES
 $s/fifo
 $s/link-to-fifo.mid
 $s/folder
-$s/empty.mid
+$s/empty.mid|is empty
+/proc/self/status|is not a regular file of known size
 $s/text.mid
 $s/cut.mid
 $s/no-tracks.mid
