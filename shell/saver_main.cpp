@@ -16,6 +16,8 @@
 #include "shell/shell_state.h"
 #include "shell/shell_texts.h"
 
+#include <cstdio>
+
 ShellState gShell;
 Scene gSaverScene;
 
@@ -109,7 +111,9 @@ int saverMain(InstanceHandle instance, const char* commandLine) {
     gShell.instance = instance;
     int parsed = parseCommandLine(commandLine);
     if (parsed == 1 || parsed == 2) {
-        platReportStartError("bad command line", 0);
+        char line[512];
+        snprintf(line, sizeof line, "bad arguments: %.400s", commandLine);
+        platReportStartError(line, 0);
         platPrintLine(1, kUsageEnglish);
         return 2;
     }

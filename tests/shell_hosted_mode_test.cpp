@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"--root", 0x4242, "the window given is not a window", 1},
                     FailureCase{"--window-id zz", 0x600, "the window given is not a window", 1},
                     FailureCase{"--root", 0, "the window given is not a window", 1},
-                    FailureCase{"--root --background 7", 0x600, "bad command line", 2}));
+                    FailureCase{"--root --background 7", 0x600, "bad arguments: --root --background 7", 2}));
 
 TEST_F(HostedMode, OnlyTheCopyThatGetsTheMusicLockPlaysMusic) {
     scripted::script.timerTicks = 1;

@@ -20,7 +20,8 @@ constexpr const char* kUsage =
     "  --video FILE.mp4  frames and music, encoded by ffmpeg\n"
     "  --song FILE.mid   play this Standard MIDI File instead of the built-in song\n"
     "  --midi-log FILE   one line per MIDI message sent\n"
-    "  --help, --version this text; the name and version\n";
+    "  --help            this text\n"
+    "  --version         the name and version\n";
 
 // A whole decimal number from low to high, nothing else in the text.
 int parseNumber(const char* text, int64_t low, int64_t high, int64_t* value) {
