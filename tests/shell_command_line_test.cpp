@@ -136,6 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostWordsCase{"--root --background", 2, Hosted, 0, kStored},
         HostWordsCase{"--root --background -1", 2, Hosted, 0, kStored},
         HostWordsCase{"--root --background 12", 2, Hosted, 0, kStored},
+        // A host's own options beside the host words are passed over.
+        HostWordsCase{"--root -fps", 0, Hosted, 0x600, kStored},
         // Words that only start like a host word stay classic text.
         HostWordsCase{"--rooted /s", 0, Saver, 0x500, kStored}));
 
