@@ -25,10 +25,10 @@ enum UserFileWrite {
     UserFileWrite_Changed,  // the file changed since it was read: nothing was changed
 };
 
-// Reads ~/`name` whole into buffer, only as it stands between two writes:
-// a read that the file changed under, or an empty file written a moment ago
-// (an editor saving in place truncates first), is taken again after a
-// pause, and after a few seconds of that the file counts as Changing.
+// Reads ~/`name` whole into buffer, only once it has been left alone for a
+// moment (longer when it is empty: an editor saving in place truncates
+// first) and did not change while it was read; until then it is read again
+// after a pause, and after a few seconds of that it counts as Changing.
 UserFileRead platReadUserFile(const char* name, char* buffer, uint32_t capacity, uint32_t* length,
                               UserFileStamp* stamp);
 // Replaces ~/`name` with the bytes in one step: a reader sees the old file or

@@ -96,9 +96,12 @@ int64_t clockNs(clockid_t clock) {
     return nanoseconds(now);
 }
 
-// An editor that saves in place truncates the file and writes it a moment
-// later: an empty file changed this recently may be one half-saved.
-constexpr int64_t kEmptySettleNs = 2000000000;
+// A file is taken only once it has been left alone for a moment: one that
+// another program keeps writing is never quiet that long. An editor that
+// saves in place truncates the file and writes it a moment later, so an
+// empty file must have been left alone longer.
+constexpr int64_t kQuietNs = 500000000;
+constexpr int64_t kEmptyQuietNs = 2000000000;
 // How long a file that keeps changing is waited for, and how often it is
 // looked at meanwhile.
 constexpr int64_t kReadPatienceNs = 4000000000;
@@ -149,8 +152,9 @@ OneRead readOnce(const std::string& path, char* buffer, uint32_t capacity, uint3
     if (!stated || !same(stampOf(before), stampOf(after)) || !same(stampOf(after), stampOf(named)) ||
         (uint64_t)total != (uint64_t)after.st_size)
         return OneRead::Again;
-    int64_t lastChange = std::max(nanoseconds(after.st_mtim), nanoseconds(after.st_ctim));
-    if (total == 0 && clockNs(CLOCK_REALTIME) - lastChange < kEmptySettleNs) return OneRead::Again;
+    // A time ahead of the clock tells nothing: then the comparison above alone counts.
+    int64_t quietFor = clockNs(CLOCK_REALTIME) - std::max(nanoseconds(after.st_mtim), nanoseconds(after.st_ctim));
+    if (quietFor >= 0 && quietFor < (total == 0 ? kEmptyQuietNs : kQuietNs)) return OneRead::Again;
     *length = total;
     *stamp = stampOf(after);
     return OneRead::Done;
