@@ -1,8 +1,8 @@
 #include "shell/install_xscreensaver.h"
 
 #include "platform/user_files.h"
-#include "shell/install_texts.h"
 #include "shell/xscreensaver_programs.h"
+#include "texts/texts.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -26,23 +26,24 @@ int report(int isError, const char* format, ...) {
 }
 
 // The changes made, joined for the one line that tells them.
-void describeChanges(const InstallTexts& t, const XscreensaverSelection& s, char* out, size_t capacity) {
+void describeChanges(const TextTable& texts, const XscreensaverSelection& s, char* out, size_t capacity) {
     out[0] = '\0';
-    auto append = [&](const char* format, auto... args) {
+    auto append = [&](TextKey key, auto... args) {
         size_t used = strlen(out);
-        if (used > 0) snprintf(out + used, capacity - used, "%s", t.separator);
+        if (used > 0) snprintf(out + used, capacity - used, "%s", textOf(texts, TextInstallSeparator));
         used = strlen(out);
-        snprintf(out + used, capacity - used, format, args...);
+        snprintf(out + used, capacity - used, textOf(texts, key), args...);
     };
-    if (s.added) append(t.listed, s.index);
-    if (s.modeSet) append(t.modeSet, s.oldMode[0] ? s.oldMode : t.unset);
-    if (s.selectedSet) append(t.selectedSet, s.index, s.oldSelected[0] ? s.oldSelected : t.unset);
+    const char* unset = textOf(texts, TextInstallUnset);
+    if (s.added) append(TextInstallListed, s.index);
+    if (s.modeSet) append(TextInstallModeSet, s.oldMode[0] ? s.oldMode : unset);
+    if (s.selectedSet) append(TextInstallSelectedSet, s.index, s.oldSelected[0] ? s.oldSelected : unset);
 }
 
 }  // namespace
 
-int installXscreensaver() {
-    const InstallTexts& t = kInstallTextsEnglish;
+int installXscreensaver(const TextTable& texts) {
+    auto t = [&](TextKey key) { return textOf(texts, key); };
     const char* path = platUserFilePath(kFile);
     static char original[kXscreensaverFileMax];
     static char edited[kXscreensaverFileMax + 256];
@@ -50,8 +51,8 @@ int installXscreensaver() {
         uint32_t length = 0;
         UserFileStamp stamp{};
         UserFileRead read = platReadUserFile(kFile, original, sizeof original, &length, &stamp);
-        if (read == UserFileRead_Failed) return report(1, t.cannotRead, path, platUserFileError());
-        if (read == UserFileRead_Changing) return report(1, t.changing, path);
+        if (read == UserFileRead_Failed) return report(1, t(TextInstallCannotRead), path, platUserFileError());
+        if (read == UserFileRead_Changing) return report(1, t(TextInstallChanging), path);
         bool hadFile = read == UserFileRead_Ok;
         if (!hadFile) length = 0;
 
@@ -59,28 +60,28 @@ int installXscreensaver() {
         XscreensaverSelection selection;
         switch (selectInXscreensaver(original, length, edited, sizeof edited, &editedLength, &selection)) {
         case XscreensaverAlreadySelected:
-            return report(0, t.alreadySelected, path, selection.index);
+            return report(0, t(TextInstallAlreadySelected), path, selection.index);
         case XscreensaverNotResources:
-            return report(1, t.notResources, path);
+            return report(1, t(TextInstallNotSettingsFile), path);
         case XscreensaverTooLarge:
-            return report(1, t.tooLarge, path);
+            return report(1, t(TextInstallTooLarge), path);
         case XscreensaverChanged:
             break;
         }
         switch (platReplaceUserFile(kFile, edited, (uint32_t)editedLength, hadFile ? original : nullptr, length,
                                     hadFile ? &stamp : nullptr)) {
         case UserFileWrite_Failed:
-            return report(1, t.cannotWrite, path, platUserFileError());
+            return report(1, t(TextInstallCannotWrite), path, platUserFileError());
         case UserFileWrite_Changed:
             continue;  // another program wrote it meanwhile: start again from what it wrote
         case UserFileWrite_Ok:
             break;
         }
         char changes[512];
-        describeChanges(t, selection, changes, sizeof changes);
+        describeChanges(texts, selection, changes, sizeof changes);
         char backup[600];
-        snprintf(backup, sizeof backup, t.backup, path);
-        return report(0, t.changed, path, changes, hadFile ? backup : t.newFile);
+        snprintf(backup, sizeof backup, t(TextInstallKeptBackup), path);
+        return report(0, t(TextInstallChanged), path, changes, hadFile ? backup : t(TextInstallNewFile));
     }
-    return report(1, t.changing, path);
+    return report(1, t(TextInstallChanging), path);
 }
