@@ -142,6 +142,7 @@ chmod 1777 "$shared"
 owners=$(id -u)
 [ "$(id -u)" = 0 ] && owners="65534 0"
 for owner in $owners; do
+  rm -f "$shared"/* "$shared"/.[!.]*
   printf 'mode:\tone\n' > "$shared/xscreensaver"
   chmod 666 "$shared/xscreensaver"
   chown "$owner" "$shared/xscreensaver"
