@@ -18,8 +18,10 @@ for case in written short; do
   xscreensaver-command -activate >/dev/null || fail "$case: the daemon refused to activate"
   for i in $(seq 50); do [ -n "$(hack_pid)" ] && break; sleep 0.2; done
   [ -n "$(hack_pid)" ] || fail "$case: the daemon did not start Snowlark ($(cat "$WORK/install.out")): $(grep -i "launch\|hack" "$WORK/daemon.log" | tail -3)"
+  xscreensaver-command -deactivate >/dev/null
   kill "$daemon"
   wait "$daemon" 2>/dev/null
-  for i in $(seq 20); do [ -z "$(hack_pid)" ] && break; sleep 0.1; done
+  for i in $(seq 30); do [ -z "$(hack_pid)" ] && break; sleep 0.1; done
+  [ -z "$(hack_pid)" ] || fail "$case: Snowlark outlived the daemon"
 done
 echo "the daemon ran Snowlark after the switch, with the system's hacks merged in or listed"
