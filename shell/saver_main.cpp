@@ -4,7 +4,6 @@
 #include "platform/windowing.h"
 #include "render/screen_geometry.h"
 #include "scene/scene.h"
-#include "shell/command_line_texts.h"
 #include "shell/install_xscreensaver.h"
 #include "shell/password.h"
 #include "shell/saved_settings.h"
@@ -14,7 +13,7 @@
 #include "shell/settings_texts.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
-#include "shell/shell_texts.h"
+#include "texts/texts.h"
 
 #include <cstdio>
 
@@ -59,7 +58,7 @@ int createSaverWindow(int isPreview) {
     gShell.previewSize[0] = (int16_t)width;
     gShell.previewSize[1] = (int16_t)height;
     WindowHandle window = platCreateWindow(kSaverClassName, isPreview ? WindowKindPreview : WindowKindSaver,
-                                           gShell.hostWindow, width, height, SAVER_WINDOW_TITLE);
+                                           gShell.hostWindow, width, height, textOf(kJapaneseTexts, TextSaverWindowTitle));
     if (!window) return 1;
     gShell.saverWindow = window;
     gShell.windowDc = platGetWindowDc(window);
@@ -73,7 +72,7 @@ int createHostedWindow() {
     int height = 0;
     if (!platGetWindowSize(gShell.hostWindow, &width, &height)) return 1;
     WindowHandle window =
-        platCreateWindow(kSaverClassName, WindowKindHosted, gShell.hostWindow, width, height, SAVER_WINDOW_TITLE);
+        platCreateWindow(kSaverClassName, WindowKindHosted, gShell.hostWindow, width, height, textOf(kJapaneseTexts, TextSaverWindowTitle));
     if (!window) return 1;
     gShell.saverWindow = window;
     gShell.windowDc = platGetWindowDc(window);
@@ -86,7 +85,8 @@ namespace {
 // and a message box, a hosted scene in the line alone. Exit code 1.
 int refuseWindow() {
     platReportStartError("the window given is not a window that can be drawn in", gShell.hostWindow);
-    if (gShell.saverMode == Preview) platMessageBox(0, TEXT_WINDOW_FAILED, CAPTION_INIT_ERROR);
+    if (gShell.saverMode == Preview)
+        platMessageBox(0, textOf(kJapaneseTexts, TextWindowFailed), textOf(kJapaneseTexts, TextCaptionInitError));
     return 1;
 }
 
@@ -111,10 +111,11 @@ int saverMain(InstanceHandle instance, const char* commandLine) {
     gShell.instance = instance;
     int parsed = parseCommandLine(commandLine);
     if (parsed == 1 || parsed == 2) {
+        // Terminal lines: English until they are converted for the terminal.
         char line[512];
-        snprintf(line, sizeof line, "bad arguments: %.400s", commandLine);
+        snprintf(line, sizeof line, textOf(kEnglishTexts, TextStartBadCommandLine), commandLine);
         platReportStartError(line, 0);
-        platPrintLine(1, kUsageEnglish);
+        platPrintLine(1, textOf(kEnglishTexts, TextUsage));
         return 2;
     }
     // No window drawn into: neither the foreground one nor the root window.
@@ -127,7 +128,7 @@ int saverMain(InstanceHandle instance, const char* commandLine) {
 
     switch (gShell.saverMode) {
     case ShowHelp:
-        platPrintLine(0, kUsageEnglish);
+        platPrintLine(0, textOf(kEnglishTexts, TextUsage));
         return 0;
     case ShowVersion:
         platPrintLine(0, "snowlark " SNOWLARK_VERSION_TEXT);
@@ -139,7 +140,7 @@ int saverMain(InstanceHandle instance, const char* commandLine) {
         changeScreenSaverPassword(gShell.hostWindow);
         return 0;
     case InstallXscreensaver:
-        return installXscreensaver();
+        return installXscreensaver(kEnglishTexts);  // terminal lines: English until they are converted for the terminal
     case Hosted: {
         int failed = runHosted();
         if (failed >= 0) return failed;
@@ -154,7 +155,7 @@ int saverMain(InstanceHandle instance, const char* commandLine) {
             // A preview given an id that is no window of ours to draw in
             // fails for its host to see.
             if (gShell.saverMode == Preview) return refuseWindow();
-            platMessageBox(0, TEXT_WINDOW_FAILED, CAPTION_INIT_ERROR);
+            platMessageBox(0, textOf(kJapaneseTexts, TextWindowFailed), textOf(kJapaneseTexts, TextCaptionInitError));
             return 0;
         }
         break;
