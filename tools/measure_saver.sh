@@ -219,7 +219,6 @@ for size in $sizes; do
   row "$size" "CPU with the X server, %" "${figures[aALL]}" "${figures[bALL]}"
   row "$size" "context switches a second" "${figures[aWAKE]}" "${figures[bWAKE]}"
   row "$size" "  of them voluntary" "${figures[aVWAKE]}" "${figures[bVWAKE]}"
-row "$size" "  of them voluntary" "${figures[aVWAKE]}" "${figures[bVWAKE]}"
   row "$size" "VmHWM, MB" "${figures[aHWM]}" "${figures[bHWM]}"
   row "$size" "resident growth, kB" "${figures[aGROWTH]}" "${figures[bGROWTH]}"
   stop_display
