@@ -57,6 +57,7 @@ uint32_t platTimeSetEvent(uint32_t delayMs, uint32_t, TimerCallback, uintptr_t, 
     return gNextTimer++;
 }
 uint32_t platTimeKillEvent(uint32_t) { return 0; }
+void platTimeIdleCallbacks(uint32_t, uint32_t) {}
 
 namespace {
 

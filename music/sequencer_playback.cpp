@@ -192,7 +192,6 @@ int seqStartTimer(MidiSequencer* seq) {
 }
 
 void seqOnTimer(uint32_t timerId, uint32_t message, uintptr_t user, uintptr_t reserved1, uintptr_t reserved2) {
-    (void)timerId;
     (void)message;
     (void)reserved1;
     (void)reserved2;
@@ -200,7 +199,14 @@ void seqOnTimer(uint32_t timerId, uint32_t message, uintptr_t user, uintptr_t re
     // busy is raised before stopped is looked at, so that a stop from the
     // window thread either sees this callback working or keeps it out.
     if (seq->busy.exchange(1)) return;
-    if (seq->stopped.load() || seq->stopRequested.load()) {
+    if (seq->stopRequested.load()) {
+        releaseBusy(seq);
+        return;
+    }
+    if (seq->stopped.load()) {
+        // Without a device nothing can start the song again but a new play,
+        // which makes a new timer: this one need not wake any more.
+        platTimeIdleCallbacks(timerId, TimerIdleForever);
         releaseBusy(seq);
         return;
     }
@@ -213,7 +219,26 @@ void seqOnTimer(uint32_t timerId, uint32_t message, uintptr_t user, uintptr_t re
             stopPlayback(seq, 1);
         }
     }
+    if (seq->timerId && !seq->stopped.load()) platTimeIdleCallbacks(seq->timerId, seqIdleCallbacks(seq));
     releaseBusy(seq);
+}
+
+uint32_t seqIdleCallbacks(const MidiSequencer* seq) {
+    // A track whose next event waits w ticks reaches it in the callback
+    // w / ticksPerCallback from now; every one before that only counts down.
+    uint32_t idle = UINT32_MAX;
+    int running = 0;
+    uint32_t perCallback = seq->ticksPerCallback > 0 ? (uint32_t)seq->ticksPerCallback : 1;
+    for (uint32_t i = 0; i < seq->fileHeader.trackCount; ++i) {
+        const TrackState* track = &seq->tracks[i];
+        if (track->ended) continue;
+        running = 1;
+        uint32_t callbacks = track->wait / perCallback;
+        if (callbacks < idle) idle = callbacks;
+    }
+    // Once every track has ended the next callback loops or stops the song.
+    if (!running) return 0;
+    return idle < TimerIdleForever ? idle : TimerIdleForever - 1;
 }
 
 int seqAdvance(MidiSequencer* seq) {

@@ -21,6 +21,10 @@ int seqCloseDevice(MidiSequencer* seq);
 int seqStartTimer(MidiSequencer* seq);
 // The timer callback; `user` is the sequencer.
 void seqOnTimer(uint32_t timerId, uint32_t message, uintptr_t user, uintptr_t reserved1, uintptr_t reserved2);
+// How many of the next callbacks will only count ticks down: no event falls
+// due in them and the song neither ends nor loops. Announced to the timer
+// after every callback, so that it may sleep through them.
+uint32_t seqIdleCallbacks(const MidiSequencer* seq);
 // Advances every track by one callback's ticks. 0 when every track had ended.
 int seqAdvance(MidiSequencer* seq);
 // Reads the current track's next event and sends it.

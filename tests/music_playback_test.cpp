@@ -1,6 +1,7 @@
 // Playback on the recording MIDI output and the manual timer: what goes out,
 // in which tick and callback, the tempo and the timer, the loop and stop.
 #include "music/midi_sequencer.h"
+#include "platform/resources.h"
 #include "tests/music_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -228,10 +229,95 @@ TEST(MusicPlayback, WithoutADeviceTheTimerRunsSilently) {
     for (int i = 0; i < 5; ++i) manualTimerStep();
     EXPECT_TRUE(scripted::midiRecord.calls.empty());
     EXPECT_EQ(f.seq->tracks[0].position, 0u + 1u);  // nothing was read
+    // Nothing but a new play can start the song: the timer need not wake.
+    ASSERT_FALSE(timerRecord.idle.empty());
+    EXPECT_EQ(timerRecord.idle.back().count, TimerIdleForever);
     EXPECT_EQ(seqStop(f.seq), 1);
     EXPECT_EQ(timerRecord.killed.size(), 1u);
     EXPECT_TRUE(scripted::midiRecord.calls.empty());
     EXPECT_EQ(scripted::midiRecord.rejectedCalls, 2);
+}
+
+// After every callback the sequencer tells the timer how many callbacks to
+// come have nothing to do, so that the timer may sleep through them. Each
+// announcement must hold only callbacks that read no event, send nothing and
+// make no timer, and must not stop short of the next one that does: a count
+// too high would delay notes, one too low wakes the machine for nothing.
+TEST(MusicPlayback, IdleAnnouncementsCoverExactlyTheCallbacksThatDoNothing) {
+    const uint8_t* builtIn;
+    uint32_t builtInSize;
+    ASSERT_EQ(platFindResource(ResourceRcdata, 400, &builtIn, &builtInSize), 1);
+    struct Case {
+        const char* name;
+        Bytes song;
+        int callbacks;
+    };
+    const Case cases[] = {
+        // Delta times on and off the 58-tick callback grid, two tracks, loop.
+        {"two tracks", smf({cat({note(0, 0x90, 0x3C, 0x64), note(116, 0x80, 0x3C, 0), note(57, 0x90, 0x3E, 0x64),
+                                 note(1, 0x80, 0x3E, 0), endOfTrack(0)}),
+                            cat({note(100, 0x91, 0x40, 0x50), {0x81, 0x00, 0x81, 0x40, 0x00}, endOfTrack(58)})},
+                           kOneTickPerFileTick),
+         60},
+        // A tempo change halfway changes the ticks per callback.
+        {"tempo change", smf({cat({note(0, 0x90, 0x3C, 0x64), tempo(2000000), note(120, 0x80, 0x3C, 0),
+                                   note(127, 0x90, 0x3C, 0x64), endOfTrack(90)})},
+                             kOneTickPerFileTick),
+         80},
+        {"built-in song", Bytes(builtIn, builtIn + builtInSize), 14500},
+    };
+    for (const Case& c : cases) {
+        SequencerFixture f;
+        ASSERT_EQ(f.loadBytes(c.song), 1) << c.name;
+        ASSERT_EQ(seqPlay(f.seq, 1), 1) << c.name;
+        // What each callback did: messages sent, timers created, and the
+        // count it announced (-1: none).
+        struct Did {
+            bool work;
+            int64_t announced;
+        };
+        auto positions = [&] {
+            std::vector<uint32_t> out;
+            for (uint32_t t = 0; t < f.seq->fileHeader.trackCount; ++t) out.push_back(f.seq->tracks[t].position);
+            return out;
+        };
+        std::vector<Did> did;
+        size_t sent = scripted::midiRecord.calls.size(), created = timerRecord.created.size();
+        std::vector<uint32_t> read = positions();
+        size_t announcements = 0;
+        int looped = 0;
+        for (int n = 0; n < c.callbacks; ++n) {
+            uint32_t tick = f.seq->songTick;
+            ASSERT_EQ(manualTimerStep(), 1) << c.name;
+            looped |= f.seq->songTick < tick;
+            size_t sentNow = scripted::midiRecord.calls.size(), createdNow = timerRecord.created.size();
+            std::vector<uint32_t> readNow = positions();
+            int64_t announced = -1;
+            if (timerRecord.idle.size() > announcements) {
+                ASSERT_EQ(timerRecord.idle.size(), announcements + 1) << c.name;
+                const scripted::IdleAnnouncement& a = timerRecord.idle.back();
+                EXPECT_EQ(a.id, f.seq->timerId) << c.name << ", callback " << n + 1;
+                announced = a.count;
+                announcements += 1;
+            }
+            did.push_back(Did{sentNow > sent || createdNow > created || readNow != read, announced});
+            sent = sentNow;
+            created = createdNow;
+            read = readNow;
+        }
+        int held = 0;
+        for (size_t n = 0; n < did.size(); ++n) {
+            EXPECT_GE(did[n].announced, 0) << c.name << ": callback " << n + 1 << " announced nothing";
+            if (held > 0) {
+                EXPECT_FALSE(did[n].work) << c.name << ": callback " << n + 1 << " was held but did work";
+                held -= 1;
+            } else if (n > 0) {
+                EXPECT_TRUE(did[n].work) << c.name << ": callback " << n + 1 << " was not held but did nothing";
+            }
+            held = (int)did[n].announced;
+        }
+        EXPECT_TRUE(looped) << c.name;
+    }
 }
 
 TEST(MusicPlayback, WithoutATimerFromPlayTheSongNeverStarts) {

@@ -1,26 +1,33 @@
 #!/usr/bin/env bash
-# Measures the saver under Xvfb beside a floor program that only converts and
-# shows the same frames on the same kind of window (bench/present_floor.cpp),
-# and prints both with their ratio:
-#   - CPU of `/s` at 20 frames a second with the music off, per display size
-#   - time from exec to the first frame presented (the wipe's first frames are
-#     black: this is the first present, reported by SNOWLARK_PRESENT_LOG),
-#     from STARTS starts of each program in turn
+# Measures the saver under Xvfb beside a floor measured in the same run: a
+# plain Xlib program that maps a full-screen window and every 50 ms expands a
+# frame of the saver's to 32 bits, scales it to the largest 4:3 area and puts
+# it with MIT-SHM (bench/present_floor.cpp). Prints both with their ratio:
+#   - start: exec to the window mapped (bench/map_watch.cpp) and exec to the
+#     first frame presented (SNOWLARK_PRESENT_LOG), from STARTS starts of
+#     each program in turn
+#   - CPU of `/s` with the music off, the program's own and the X server's
+#     (the laptop pays for both), per display size
+#   - wake-ups: context switches a second of all the program's threads, and
+#     of those the voluntary ones alone (the rest are preemptions, which a
+#     busy machine adds)
 #   - peak resident memory (VmHWM) and resident growth over the run
-#   - the music, to a PulseAudio null sink (which paces like a device): CPU
-#     of the synthesis thread and of the sequencer's timer thread, and CPU
-#     with the music on minus CPU with it off
-# Each other figure is the median of RUNS runs.
+#   - the music on a PulseAudio null sink (which paces like a device): CPU,
+#     wake-ups and VmHWM with the music on beside the same with it off
+#   - at 1280 x 720, hosted as xscreensaver runs its hacks (`--root` into a
+#     window named by XSCREENSAVER_WINDOW): the saver beside xscreensaver's
+#     `galaxy`, when it is installed (GALAXY=0 skips it)
+#   - the carol's loudness (EBU R 128): the recorder's WAV beside what the
+#     saver plays into PulseAudio, the same LOUD_SECONDS from the first note
+# Each figure but the start is the median of RUNS runs, taken in turn.
 #
 # Usage: tools/measure_saver.sh BUILD_DIR [SECONDS] [RUNS]
 # Environment: SIZES ("640x480 1920x1080"), SAVER (another saver binary to
 # measure, e.g. an older build), PRESENT (gl or software: force a path),
-# MUSIC (1: also measure the music, the default; 0: skip it), MUSIC_SIZE
-# (display for the music, 640x480; SIZES="" measures only the music),
-# THREADS (1: also show where the music's CPU goes, thread by thread, and
-# how often each thread wakes, from one more run with the music on),
-# SAMPLE (seconds between resident-memory samples, default 5), STARTS (starts
-# of each program for the start-up figures, default 9).
+# MUSIC (0 skips the music), GALAXY (0 skips galaxy), LOUD_SECONDS (20; 0
+# skips the loudness), THREADS (1: also show each thread's CPU and wake-ups
+# with the music on and off), SAMPLE (seconds between resident-memory
+# samples, default 5), STARTS (starts of each program, default 9).
 set -u
 build=$(cd "$1" && pwd)
 seconds=${2:-20}
@@ -28,9 +35,12 @@ runs=${3:-3}
 sizes=${SIZES-640x480 1920x1080}
 saver=${SAVER:-$build/snowlark}
 floor=$build/bench/present_floor
+watch=$build/bench/map_watch
 sample=${SAMPLE:-5}
 starts=${STARTS:-9}
-for tool in Xvfb "$saver" "$floor" "$build/snowlark-record"; do
+loud_seconds=${LOUD_SECONDS:-20}
+galaxy=/usr/libexec/xscreensaver/galaxy
+for tool in Xvfb "$saver" "$floor" "$watch" "$build/snowlark-record"; do
   command -v "$tool" >/dev/null || { echo "measure_saver: $tool is missing" >&2; exit 2; }
 done
 
@@ -40,7 +50,9 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset DBUS_SESSION_BUS_ADDRESS
 xvfb=""
 pulse=""
+host=""
 cleanup() {
+  [ -n "$host" ] && kill "$host" 2>/dev/null
   [ -n "$pulse" ] && kill "$pulse" 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   rm -rf "$work"
@@ -84,72 +96,50 @@ stop_display() {
 
 status_kb() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/status"; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-# thread_ticks PID NAME: processor ticks of the process's threads of that name.
-thread_ticks() {
-  local task n=0 t
-  for task in /proc/"$1"/task/*; do
-    [ "$(cat "$task/comm" 2>/dev/null)" = "$2" ] || continue
-    t=$(awk '{print $14 + $15}' "$task/stat" 2>/dev/null) && n=$(( n + t ))
-  done
-  echo "$n"
-}
+# switches PID: voluntary and involuntary context switches of all its threads.
+switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ {n += $2} END {print n + 0}'; }
+voluntary() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {n += $2} END {print n + 0}'; }
 percent() { awk -v t="$1" -v hz="$(getconf CLK_TCK)" -v s="$2" 'BEGIN{printf "%.2f", 100 * t / hz / s}'; }
 
-# run_once COMMAND...: sets STARTUP (ms), STARTCPU (ms of processor time
-# until then, which a busy machine does not inflate), CPU (% of a core), HWM (MB),
-# GROWTH (kB of resident memory from the first sample to the last), SYNTH
-# and TIMER (% of a core of the music's synthesis thread and of the timer
-# thread that paces the MIDI sequencer).
+# run_once COMMAND...: after 2 s of start-up, over SECONDS: CPU (% of a
+# core), XCPU (the X server's), WAKE (context switches a second), VWAKE (the
+# voluntary ones), HWM (MB),
+# GROWTH (kB of resident memory from the first sample to the last).
 run_once() {
-  local log=$work/present.log t0 t1 pid c0 c1 r0 r1 start s0 s1 m0 m1
-  t0=$EPOCHREALTIME
-  SNOWLARK_PRESENT_LOG=1 "$@" 2>"$log" &
+  local pid c0 c1 x0 x1 w0 w1 v0 v1 r0 r1 start elapsed left step
+  "$@" 2>/dev/null &
   pid=$!
-  for _ in $(seq 200); do
-    grep -q "first frame shown" "$log" && break
-    sleep 0.05
-  done
-  t1=$(sed -n 's/.*first frame shown.* at \([0-9.]*\)$/\1/p' "$log" | head -n 1)
-  if [ -z "$t1" ]; then
-    echo "measure_saver: $1 showed no frame: $(cat "$log")" >&2
-    kill "$pid" 2>/dev/null
-    exit 1
-  fi
-  STARTUP=$(awk -v a="$t0" -v b="$t1" 'BEGIN{printf "%.0f", (b - a) * 1000}')
-  STARTCPU=$(sed -n 's/.*first frame shown.* after \([0-9]*\) ms of CPU.*/\1/p' "$log" | head -n 1)
   sleep 2  # past start-up
-  c0=$(cpu_ticks "$pid")
-  s0=$(thread_ticks "$pid" music-synth)
-  m0=$(thread_ticks "$pid" periodic-timer)
+  kill -0 "$pid" 2>/dev/null || { echo "measure_saver: $1 did not start" >&2; exit 1; }
+  c0=$(cpu_ticks "$pid") x0=$(cpu_ticks "$xvfb") w0=$(switches "$pid") v0=$(voluntary "$pid")
   r0=$(status_kb "$pid" VmRSS)
   start=$EPOCHREALTIME
-  local left=$seconds
+  left=$seconds
   while [ "$left" -gt 0 ]; do
-    local step=$(( left < sample ? left : sample ))
+    step=$(( left < sample ? left : sample ))
     sleep "$step"
     left=$(( left - step ))
     r1=$(status_kb "$pid" VmRSS)
   done
-  c1=$(cpu_ticks "$pid")
-  s1=$(thread_ticks "$pid" music-synth)
-  m1=$(thread_ticks "$pid" periodic-timer)
-  local elapsed
+  c1=$(cpu_ticks "$pid") x1=$(cpu_ticks "$xvfb") w1=$(switches "$pid") v1=$(voluntary "$pid")
   elapsed=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN{print b - a}')
   CPU=$(percent $(( c1 - c0 )) "$elapsed")
-  SYNTH=$(percent $(( s1 - s0 )) "$elapsed")
-  TIMER=$(percent $(( m1 - m0 )) "$elapsed")
+  XCPU=$(percent $(( x1 - x0 )) "$elapsed")
+  WAKE=$(awk -v n=$(( w1 - w0 )) -v s="$elapsed" 'BEGIN{printf "%.0f", n / s}')
+  VWAKE=$(awk -v n=$(( v1 - v0 )) -v s="$elapsed" 'BEGIN{printf "%.0f", n / s}')
   HWM=$(awk -v k="$(status_kb "$pid" VmHWM)" 'BEGIN{printf "%.1f", k / 1024}')
   GROWTH=$(( r1 - r0 ))
   kill -TERM "$pid"
   wait "$pid" 2>/dev/null
 }
 
-# start_once COMMAND...: sets STARTUP and STARTCPU as run_once does, from a
-# start that is ended as soon as the first frame is shown.
+# start_once COMMAND...: MAPPED and FIRST, ms from the exec to the window
+# mapped and to the first frame shown, from a start that is ended as soon as
+# the first frame is shown.
 start_once() {
-  local log=$work/start.log t0 t1 pid text=""
-  t0=$EPOCHREALTIME
-  SNOWLARK_PRESENT_LOG=1 "$@" 2>"$log" &
+  local log=$work/start.log times=$work/times pid text="" t0 tm t1
+  : >"$times"
+  SNOWLARK_PRESENT_LOG=1 "$watch" "$times" "$@" 2>"$log" &
   pid=$!
   for _ in $(seq 500); do
     text=$(<"$log")  # read without a process of its own, which would compete
@@ -158,62 +148,103 @@ start_once() {
   done
   kill -TERM "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
+  for _ in $(seq 50); do grep -q mapped "$times" && break; sleep 0.02; done
+  t0=$(awk '$1 == "exec" {print $2}' "$times")
+  tm=$(awk '$1 == "mapped" {print $2}' "$times")
   t1=$(sed -n 's/.*first frame shown.* at \([0-9.]*\)$/\1/p' "$log" | head -n 1)
-  [ -n "$t1" ] || { echo "measure_saver: $1 showed no frame: $(cat "$log")" >&2; exit 1; }
-  STARTUP=$(awk -v a="$t0" -v b="$t1" 'BEGIN{printf "%.0f", (b - a) * 1000}')
-  STARTCPU=$(sed -n 's/.*first frame shown.* after \([0-9]*\) ms of CPU.*/\1/p' "$log" | head -n 1)
+  [ -n "$t0" ] && [ -n "$tm" ] && [ -n "$t1" ] || { echo "measure_saver: $1: $(cat "$log" "$times")" >&2; exit 1; }
+  MAPPED=$(awk -v a="$t0" -v b="$tm" 'BEGIN{printf "%.0f", (b - a) * 1000}')
+  FIRST=$(awk -v a="$t0" -v b="$t1" 'BEGIN{printf "%.0f", (b - a) * 1000}')
   sleep 0.3  # let the display settle
 }
 
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR] = $1} END{print a[int((NR + 1) / 2)]}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN{if (b > 0) printf "%.2f", a / b; else print "-"}'; }
+sum() { awk -v a="$1" -v b="$2" 'BEGIN{printf "%.2f", a + b}'; }
+row() { printf '%-10s %-30s %10s %10s %7s\n' "$1" "$2" "$3" "$4" "$(ratio "$3" "$4")"; }
 
-# measure NAME COMMAND...: RUNS runs; medians in M_STARTUP M_STARTCPU M_CPU
-# M_HWM M_GROWTH M_SYNTH M_TIMER.
-measure() {
-  local name=$1 s=() u=() c=() h=() g=() y=() t=()
-  shift
+# measure_pair NAME_A COMMAND_A NAME_B COMMAND_B (commands as strings of
+# words): RUNS runs of each, in turn; medians in A_* and B_*.
+declare -A figures
+measure_pair() {
+  local label=$1 n k
+  local -a ca cb
+  read -r -a ca <<<"$2"
+  read -r -a cb <<<"$3"
+  for k in a b; do for n in CPU XCPU ALL WAKE VWAKE HWM GROWTH; do figures[$k$n]=""; done; done
   for _ in $(seq "$runs"); do
-    run_once "$@"
-    s+=("$STARTUP") u+=("$STARTCPU") c+=("$CPU") h+=("$HWM") g+=("$GROWTH") y+=("$SYNTH") t+=("$TIMER")
+    for k in a b; do
+      if [ $k = a ]; then run_once "${ca[@]}"; else run_once "${cb[@]}"; fi
+      figures[${k}CPU]+=" $CPU" figures[${k}XCPU]+=" $XCPU" figures[${k}ALL]+=" $(sum "$CPU" "$XCPU")"
+      figures[${k}WAKE]+=" $WAKE" figures[${k}VWAKE]+=" $VWAKE" figures[${k}HWM]+=" $HWM"
+      figures[${k}GROWTH]+=" $GROWTH"
+    done
   done
-  M_STARTUP=$(median "${s[@]}") M_STARTCPU=$(median "${u[@]}") M_CPU=$(median "${c[@]}")
-  M_HWM=$(median "${h[@]}") M_GROWTH=$(median "${g[@]}") M_SYNTH=$(median "${y[@]}") M_TIMER=$(median "${t[@]}")
-  echo "  $name: first present ms ${s[*]}; its CPU ms ${u[*]}; CPU % ${c[*]}; VmHWM MB ${h[*]}; growth kB ${g[*]};" \
-    "synthesis thread % ${y[*]}; timer thread % ${t[*]}" >&2
+  for k in a b; do
+    echo "  $label ($k): CPU %${figures[${k}CPU]}; X server %${figures[${k}XCPU]};" \
+      "switches/s${figures[${k}WAKE]}; voluntary/s${figures[${k}VWAKE]}; VmHWM MB${figures[${k}HWM]}; growth kB${figures[${k}GROWTH]}" >&2
+    for n in CPU XCPU ALL WAKE VWAKE HWM GROWTH; do
+      # shellcheck disable=SC2086
+      figures[$k$n]=$(median ${figures[$k$n]})
+    done
+  done
 }
 
 # The floor shows the frames the saver shows: 100 frames from the recorder.
 "$build/snowlark-record" --seed 1225 --frames 100 --out "$work/frames" >/dev/null || exit 1
-present=()
-[ -n "${PRESENT:-}" ] && present=(env SNOWLARK_PRESENT="$PRESENT")
+present=""
+[ -n "${PRESENT:-}" ] && present="env SNOWLARK_PRESENT=$PRESENT"
 
-echo "saver: $saver; $runs runs of ${seconds} s each, and $starts starts each for the start-up; medians; ratio = saver / floor"
-printf '%-10s %-24s %10s %10s %7s\n' display figure saver floor ratio
+echo "saver: $saver; $runs runs of ${seconds} s each, $starts starts each; medians; ratio = saver / floor"
+printf '%-10s %-30s %10s %10s %7s\n' display figure saver floor ratio
 for size in $sizes; do
   start_display "$size"
   store_settings 0
   # Start-up drifts with the machine's load from minute to minute: the saver
   # and the floor start in turn, STARTS times each.
-  ss=() su=() fs=() fu=()
+  sm=() sf=() fm=() ff=()
   for _ in $(seq "$starts"); do
-    start_once "${present[@]}" "$saver" /s
-    ss+=("$STARTUP") su+=("$STARTCPU")
+    # shellcheck disable=SC2086
+    start_once $present "$saver" /s
+    sm+=("$MAPPED") sf+=("$FIRST")
     start_once "$floor" "$work/frames"
-    fs+=("$STARTUP") fu+=("$STARTCPU")
+    fm+=("$MAPPED") ff+=("$FIRST")
   done
-  echo "  starts $size: saver first present ms ${ss[*]}; its CPU ms ${su[*]}; floor ${fs[*]}; its CPU ms ${fu[*]}" >&2
-  measure "saver $size" "${present[@]}" "$saver" /s
-  saver_figures=("$(median "${ss[@]}")" "$(median "${su[@]}")" "$M_CPU" "$M_HWM" "$M_GROWTH")
-  measure "floor $size" "$floor" "$work/frames"
-  floor_figures=("$(median "${fs[@]}")" "$(median "${fu[@]}")" "$M_CPU" "$M_HWM" "$M_GROWTH")
-  labels=("first present, ms" "CPU until then, ms" "CPU, % of a core" "VmHWM, MB" "resident growth, kB")
-  for i in 0 1 2 3 4; do
-    printf '%-10s %-24s %10s %10s %7s\n' "$size" "${labels[$i]}" "${saver_figures[$i]}" "${floor_figures[$i]}" \
-      "$(ratio "${saver_figures[$i]}" "${floor_figures[$i]}")"
-  done
+  echo "  starts $size: saver mapped ms ${sm[*]}, first frame ms ${sf[*]}; floor mapped ${fm[*]}, first frame ${ff[*]}" >&2
+  measure_pair "$size" "$present $saver /s" "$floor $work/frames"
+  row "$size" "exec to window mapped, ms" "$(median "${sm[@]}")" "$(median "${fm[@]}")"
+  row "$size" "exec to first frame, ms" "$(median "${sf[@]}")" "$(median "${ff[@]}")"
+  row "$size" "CPU, % of a core" "${figures[aCPU]}" "${figures[bCPU]}"
+  row "$size" "X server CPU, %" "${figures[aXCPU]}" "${figures[bXCPU]}"
+  row "$size" "CPU with the X server, %" "${figures[aALL]}" "${figures[bALL]}"
+  row "$size" "context switches a second" "${figures[aWAKE]}" "${figures[bWAKE]}"
+  row "$size" "  of them voluntary" "${figures[aVWAKE]}" "${figures[bVWAKE]}"
+  row "$size" "VmHWM, MB" "${figures[aHWM]}" "${figures[bHWM]}"
+  row "$size" "resident growth, kB" "${figures[aGROWTH]}" "${figures[bGROWTH]}"
   stop_display
 done
+
+# Under xscreensaver: a hack draws into the window XSCREENSAVER_WINDOW names.
+if [ "${GALAXY:-1}" = 1 ] && [ -x "$galaxy" ] && [ -x "$build/tests/x11_host_window" ]; then
+  start_display 1280x720
+  store_settings 0
+  exec 8> >("$build/tests/x11_host_window" 1280 720 >"$work/host.id")
+  host=$!
+  for _ in $(seq 50); do [ -s "$work/host.id" ] && break; sleep 0.1; done
+  export XSCREENSAVER_WINDOW
+  XSCREENSAVER_WINDOW=$(cat "$work/host.id")
+  measure_pair "1280x720 hosted" "$present $saver --root" "$galaxy -root"
+  printf '%-10s %-30s %10s %10s %7s\n' display "hosted like xscreensaver's hacks" saver galaxy ratio
+  row 1280x720 "CPU, % of a core" "${figures[aCPU]}" "${figures[bCPU]}"
+  row 1280x720 "CPU with the X server, %" "${figures[aALL]}" "${figures[bALL]}"
+  row 1280x720 "context switches a second" "${figures[aWAKE]}" "${figures[bWAKE]}"
+  row 1280x720 "  of them voluntary" "${figures[aVWAKE]}" "${figures[bVWAKE]}"
+  unset XSCREENSAVER_WINDOW
+  exec 8>&-
+  wait "$host" 2>/dev/null
+  host=""
+  stop_display
+fi
 
 [ "${MUSIC:-1}" = "1" ] || exit 0
 # The music: FluidSynth plays into a PulseAudio null sink of this run's own.
@@ -229,45 +260,79 @@ for _ in $(seq 50); do [ -S "$XDG_RUNTIME_DIR/pulse/native" ] && break; sleep 0.
 [ -S "$XDG_RUNTIME_DIR/pulse/native" ] || { echo "music: PulseAudio did not start"; exit 0; }
 size=${MUSIC_SIZE:-640x480}
 start_display "$size"
-store_settings 1
-measure "saver $size, music on" "${present[@]}" "$saver" /s
-on=$M_CPU synth=$M_SYNTH timer=$M_TIMER hwm=$M_HWM growth=$M_GROWTH
+# The settings are read at start: a wrapper stores them before each run.
+cat >"$work/with_music" <<EOF
+#!/bin/sh
+dir=\$XDG_CONFIG_HOME/snowlark/registry/HKEY_USERS/.Default/ScreenSaver/Snowlark
+printf '\\003\\000\\000\\000\\001\\000\\002\\000\\00'"\$1"'\\000' >"\$dir/setupdata.value"
+shift
+exec "\$@"
+EOF
+chmod +x "$work/with_music"
 store_settings 0
-measure "saver $size, music off" "${present[@]}" "$saver" /s
-off=$M_CPU
+measure_pair "$size music on / off" "$work/with_music 1 $present $saver /s" "$work/with_music 0 $present $saver /s"
+printf '%-10s %-30s %10s %10s %7s\n' display "the music" on off ratio
+row "$size" "CPU, % of a core" "${figures[aCPU]}" "${figures[bCPU]}"
+row "$size" "CPU with the X server, %" "${figures[aALL]}" "${figures[bALL]}"
+row "$size" "context switches a second" "${figures[aWAKE]}" "${figures[bWAKE]}"
+row "$size" "  of them voluntary" "${figures[aVWAKE]}" "${figures[bVWAKE]}"
+row "$size" "VmHWM, MB" "${figures[aHWM]}" "${figures[bHWM]}"
+row "$size" "resident growth, kB" "${figures[aGROWTH]}" "${figures[bGROWTH]}"
+
+# ebur128 FILE: "integrated LUFS, true peak dBTP" of a sound file.
+ebur128() {
+  ffmpeg -nostats -hide_banner -i "$1" -af ebur128=peak=true -f null - 2>&1 |
+    awk '$1 == "I:" {i = $2} $1 == "Peak:" {p = $2} END {print i, p}'
+}
+if [ "$loud_seconds" -gt 0 ] && command -v parec >/dev/null && command -v ffmpeg >/dev/null; then
+  store_settings 1
+  parec -d measure.monitor --format=s16le --rate=44100 --channels=2 >"$work/heard.raw" &
+  rec=$!
+  "$saver" /s 2>/dev/null &
+  pid=$!
+  sleep $(( loud_seconds + 3 ))
+  kill -TERM "$pid"
+  wait "$pid" 2>/dev/null
+  kill "$rec"
+  wait "$rec" 2>/dev/null
+  # From the first note on, the same length of both.
+  sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/heard.raw" "$work/heard.wav" silence 1 0.01 0.1% trim 0 "$loud_seconds"
+  "$build/snowlark-record" --frames $(( (loud_seconds + 1) * 20 )) --settings 1,2,1 --audio "$work/made.wav" >/dev/null
+  sox "$work/made.wav" "$work/made_cut.wav" silence 1 0.01 0.1% trim 0 "$loud_seconds"
+  read -r hi hp <<<"$(ebur128 "$work/heard.wav")"
+  read -r mi mp <<<"$(ebur128 "$work/made_cut.wav")"
+  printf '%-10s %-30s %10s %10s\n' "first ${loud_seconds} s" "the carol's loudness" PulseAudio recorder
+  printf '%-10s %-30s %10s %10s\n' "" "integrated, LUFS" "$hi" "$mi" "" "true peak, dBTP" "$hp" "$mp"
+fi
 stop_display
-# The whole process's difference carries the drawing thread's noise; the
-# music's own threads are counted apart as well.
-printf '%-10s %-24s %10s\n' "$size" "synthesis thread, %" "$synth" "$size" "MIDI timer thread, %" "$timer" \
-  "$size" "music on - off, %" "$(awk -v a="$on" -v b="$off" 'BEGIN{printf "%.2f", a - b}')" \
-  "$size" "VmHWM music on, MB" "$hwm" "$size" "growth music on, kB" "$growth"
 
 [ "${THREADS:-0}" = "1" ] || exit 0
-# thread_figures PID: per thread "tid name ticks switches", switches being
-# voluntary and involuntary context switches, i.e. wake-ups.
+# thread_figures PID: per thread "tid name ticks voluntary involuntary".
 thread_figures() {
   local task
   for task in /proc/"$1"/task/*; do
     printf '%s %s %s %s\n' "${task##*/}" "$(tr ' ' _ <"$task/comm")" \
       "$(awk '{print $14 + $15}' "$task/stat" 2>/dev/null)" \
-      "$(awk '/ctxt_switches/ {n += $2} END {print n}' "$task/status" 2>/dev/null)"
+      "$(awk '/^voluntary_ctxt/ {v = $2} /^nonvoluntary_ctxt/ {n = $2} END {print v, n}' "$task/status" 2>/dev/null)"
   done
 }
 start_display "$size"
-store_settings 1
-"${present[@]}" "$saver" /s 2>/dev/null &
-pid=$!
-sleep 3
-thread_figures "$pid" | sort >"$work/threads0"
-t0=$EPOCHREALTIME
-sleep "$seconds"
-thread_figures "$pid" | sort >"$work/threads1"
-t1=$EPOCHREALTIME
-kill -TERM "$pid"
-wait "$pid" 2>/dev/null
+for music in 1 0; do
+  store_settings "$music"
+  "$saver" /s 2>/dev/null &
+  pid=$!
+  sleep 3
+  thread_figures "$pid" | sort >"$work/threads0"
+  t0=$EPOCHREALTIME
+  sleep "$seconds"
+  thread_figures "$pid" | sort >"$work/threads1"
+  t1=$EPOCHREALTIME
+  kill -TERM "$pid"
+  wait "$pid" 2>/dev/null
+  echo "threads with the music $([ "$music" = 1 ] && echo on || echo off), over ${seconds} s:"
+  join "$work/threads0" "$work/threads1" | awk -v hz="$(getconf CLK_TCK)" -v a="$t0" -v b="$t1" '{
+    printf "  %-8s %-16s %6.2f %% of a core, %6.1f wake-ups and %6.1f preemptions a second\n", $1, $2,
+      100 * ($7 - $3) / hz / (b - a), ($8 - $4) / (b - a), ($9 - $5) / (b - a)
+  }'
+done
 stop_display
-echo "threads with the music on, over ${seconds} s:"
-join "$work/threads0" "$work/threads1" | awk -v hz="$(getconf CLK_TCK)" -v a="$t0" -v b="$t1" '{
-  printf "  %-8s %-16s %6.2f %% of a core, %6.0f wake-ups a second\n", $1, $2, 100 * ($6 - $3) / hz / (b - a),
-    ($7 - $4) / (b - a)
-}' 

@@ -13,6 +13,12 @@ const char* const kSoundFonts[] = {
     "/usr/share/sounds/sf2/default-GM.sf2",
 };
 
+// The synthesizer's output gain. FluidSynth's own 0.2 leaves the carol at
+// -27.5 LUFS over the whole song, well below background music's listening
+// level: 0.474 (+7.5 dB) brings it to -20 LUFS with its true peak near
+// -6.6 dBTP, through the sound server and in the recorder's sound alike.
+constexpr double kSynthGain = 0.474;
+
 void quietFluid(int, const char*, void*) {}
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
@@ -35,6 +41,7 @@ const char* gmSoundFontPath() {
 fluid_synth_t* newBareSynth(fluid_settings_t* settings, double sampleRate) {
     quietSoundLibraries();
     fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
+    fluid_settings_setnum(settings, "synth.gain", kSynthGain);
     return new_fluid_synth(settings);
 }
 

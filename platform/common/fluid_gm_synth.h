@@ -14,8 +14,8 @@ void quietSoundLibraries();
 // system's default General MIDI font. nullptr when neither exists.
 const char* gmSoundFontPath();
 
-// A synthesizer at sampleRate without a font yet; nullptr on failure. The
-// settings stay the caller's.
+// A synthesizer at sampleRate and the saver's listening level, without a font
+// yet; nullptr on failure. The settings stay the caller's.
 fluid_synth_t* newBareSynth(fluid_settings_t* settings, double sampleRate);
 // Loads the General MIDI font into the synth: 1 done, 0 failed.
 int loadGmSoundFont(fluid_synth_t* synth);

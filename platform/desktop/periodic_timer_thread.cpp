@@ -1,6 +1,9 @@
 // The periodic timer: one thread of ours serves every timer, sleeping until
 // the earliest absolute deadline. A late wake-up runs the callbacks still due
-// back to back, so the beat keeps its average rate.
+// back to back, so the beat keeps its average rate. Callbacks announced idle
+// are held the same way: the thread sleeps through their periods and runs
+// them just before the first one that has work, so a song wakes it only
+// when a note is due. With no timer it waits without waking at all.
 #include "platform/periodic_timer.h"
 
 #include <pthread.h>
@@ -24,7 +27,18 @@ struct Timer {
     Clock::time_point due;
     TimerCallback callback;
     uintptr_t user;
+    uint32_t held;  // callbacks announced idle and not yet delivered
 };
+
+// When the timer's thread must next wake for it: the deadline of its first
+// callback that was not announced idle.
+Clock::time_point wakeAt(const Timer& timer) {
+    if (timer.held == 0) return timer.due;
+    if (timer.held == TimerIdleForever) return Clock::time_point::max();
+    Clock::duration most = Clock::time_point::max() - timer.due;
+    if (timer.period.count() > 0 && timer.held > most / timer.period) return Clock::time_point::max();
+    return timer.due + timer.period * timer.held;
+}
 
 struct TimerThread {
     std::mutex mutex;
@@ -50,7 +64,7 @@ struct TimerThread {
     Timer* earliest() {
         Timer* next = nullptr;
         for (Timer& timer : timers)
-            if (timer.id && (!next || timer.due < next->due)) next = &timer;
+            if (timer.id && (!next || wakeAt(timer) < wakeAt(*next))) next = &timer;
         return next;
     }
 
@@ -69,14 +83,23 @@ struct TimerThread {
                 changed.wait(lock);
                 continue;
             }
+            Clock::time_point wake = wakeAt(*timer);
+            if (wake == Clock::time_point::max()) {
+                changed.wait(lock);
+                continue;
+            }
             Clock::time_point now = Clock::now();
-            if (now < timer->due) {
-                changed.wait_until(lock, timer->due);
+            if (now < wake) {
+                changed.wait_until(lock, wake);
                 continue;  // the table may have changed meanwhile
             }
             // After a long stall (a suspended machine) start afresh rather
             // than replay every callback missed.
-            if (now - timer->due > kLongestCatchUp) timer->due = now;
+            if (now - wake > kLongestCatchUp) {
+                timer->due = now;
+                timer->held = 0;
+            }
+            if (timer->held) timer->held -= 1;
             uint32_t id = timer->id;
             TimerCallback callback = timer->callback;
             uintptr_t user = timer->user;
@@ -116,7 +139,7 @@ uint32_t platTimeSetEvent(uint32_t delayMs, uint32_t resolutionMs, TimerCallback
         uint32_t id = t.nextId++;
         if (t.nextId == 0) t.nextId = 1;
         std::chrono::milliseconds period(delayMs);
-        timer = Timer{id, flags, period, Clock::now() + period, callback, user};
+        timer = Timer{id, flags, period, Clock::now() + period, callback, user, 0};
         lock.unlock();
         t.changed.notify_all();
         return id;
@@ -140,4 +163,14 @@ uint32_t platTimeKillEvent(uint32_t timerId) {
     if (std::this_thread::get_id() != t.threadId)
         t.callbackDone.wait(lock, [&] { return t.runningId != timerId; });
     return found ? 0 : 1;
+}
+
+void platTimeIdleCallbacks(uint32_t timerId, uint32_t count) {
+    if (timerId == 0) return;
+    TimerThread& t = timerThread();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    for (Timer& timer : t.timers)
+        if (timer.id == timerId) timer.held = count;
+    // Only the timer's own thread announces, and it looks at the table again
+    // before it sleeps: no one is to be woken.
 }

@@ -43,6 +43,10 @@ uint32_t platTimeSetEvent(uint32_t delayMs, uint32_t resolutionMs, TimerCallback
     return vtimer::add(&gTimers, delayMs, flags, record::nowMs(), callback, user);
 }
 
+// Virtual time costs nothing to step through: every callback still runs on
+// its own deadline.
+void platTimeIdleCallbacks(uint32_t, uint32_t) {}
+
 uint32_t platTimeKillEvent(uint32_t timerId) {
     vtimer::Timer* timer = vtimer::find(&gTimers, timerId);
     if (!timer) return 1;

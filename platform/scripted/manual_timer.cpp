@@ -78,6 +78,10 @@ uint32_t platTimeSetEvent(uint32_t delayMs, uint32_t resolutionMs, TimerCallback
     return id;
 }
 
+void platTimeIdleCallbacks(uint32_t timerId, uint32_t count) {
+    timerRecord.idle.push_back(IdleAnnouncement{timerId, count, timerRecord.callbacks});
+}
+
 uint32_t platTimeKillEvent(uint32_t timerId) {
     vtimer::Timer* timer = vtimer::find(&gTimers, timerId);
     if (!timer) return 1;

@@ -82,9 +82,16 @@ struct TimerScript {
     int failCreateAt = 0;  // the Nth platTimeSetEvent (1-based) fails; 0 = never
 };
 
+struct IdleAnnouncement {
+    uint32_t id;
+    uint32_t count;
+    int64_t callback;  // 1-based number of the callback that announced it
+};
+
 struct TimerRecord {
     std::vector<TimerCreation> created;
     std::vector<uint32_t> killed;
+    std::vector<IdleAnnouncement> idle;
     int64_t callbacks = 0;
 };
 

@@ -68,6 +68,10 @@ uint32_t platTimeSetEvent(uint32_t delayMs, uint32_t resolutionMs, TimerCallback
     return id;
 }
 
+// The multimedia timer has no way to sleep through idle periods: every
+// callback comes on its own.
+void platTimeIdleCallbacks(uint32_t, uint32_t) {}
+
 uint32_t platTimeKillEvent(uint32_t timerId) {
     if (!timerId) return 1;
     for (TimerSlot& s : gSlots) {

@@ -113,10 +113,44 @@ void checkTimerKills() {
     if (calls.load() != 1) fail("a timer that killed itself called back again", -1);
 }
 
+// Callbacks announced idle are held: none of them comes before the deadline
+// of the first one after them, and then they all come, in order.
+struct HeldProbe {
+    std::chrono::steady_clock::time_point created;
+    std::chrono::steady_clock::time_point at[12];
+    std::atomic<int> calls{0};
+};
+
+void announcingCallback(uint32_t timerId, uint32_t, uintptr_t user, uintptr_t, uintptr_t) {
+    HeldProbe* probe = (HeldProbe*)user;
+    int n = probe->calls.load();
+    if (n < 12) probe->at[n] = std::chrono::steady_clock::now();
+    probe->calls.store(n + 1);
+    // The first callback holds the next four; the sixth the next five.
+    if (n == 0) platTimeIdleCallbacks(timerId, 4);
+    if (n == 5) platTimeIdleCallbacks(timerId, 5);
+}
+
+void checkHeldCallbacks() {
+    HeldProbe probe;
+    probe.created = std::chrono::steady_clock::now();
+    uint32_t id = platTimeSetEvent(10, 1000, announcingCallback, (uintptr_t)&probe, TimerPeriodic);
+    while (probe.calls.load() < 12) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    platTimeKillEvent(id);
+    // Callback n (0-based) is due 10 (n + 1) ms after the creation; held
+    // ones come no earlier than the first callback after them.
+    const int firstAfterHeld[12] = {0, 5, 5, 5, 5, 5, 11, 11, 11, 11, 11, 11};
+    for (int n = 0; n < 12; ++n) {
+        auto earliest = probe.created + std::chrono::milliseconds(10 * (firstAfterHeld[n] + 1));
+        if (probe.at[n] < earliest) fail("a held callback came before the one after it was due", n);
+    }
+}
+
 }  // namespace
 
 int main() {
     checkTimerKills();
+    checkHeldCallbacks();
     alignas(MidiSequencer) static unsigned char storage[kRetired][sizeof(MidiSequencer)];
     std::mt19937 random(12345);
     Bytes songs[2] = {busySong(3, 40), busySong(1, 7)};

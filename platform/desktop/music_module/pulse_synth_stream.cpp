@@ -16,11 +16,14 @@
 
 namespace {
 
-// 2048 frames (46 ms at 44.1 kHz) rendered per wake-up, with two chunks in
-// the device's buffer: the thread sleeps while a chunk plays. Messages take
+// 4096 frames (93 ms at 44.1 kHz) rendered per wake-up, with two chunks in
+// the device's buffer: the thread sleeps while a chunk plays. Each chunk
+// wakes it about twice (the server's request, and its release of the shared
+// memory the chunk went in), so the chunk's length sets the thread's
+// wake-ups: some 22 a second; the song is heard a little later in return. Messages take
 // effect at the start of FluidSynth's own block of 64 frames (1.5 ms); the
 // chunk is rendered in stretches from one message's block to the next.
-constexpr int kChunkFrames = 2048;
+constexpr int kChunkFrames = 4096;
 constexpr int kBufferedChunks = 2;
 constexpr int kBlockFrames = 64;
 constexpr size_t kChunkBytes = kChunkFrames * 2 * sizeof(float);
