@@ -11,6 +11,7 @@
 #include <gtk/gtk.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -124,8 +125,30 @@ gboolean onDrawScene(GtkWidget* window, cairo_t* cr, gpointer) {
 void onSceneResized(GtkWidget*, GdkRectangle*, gpointer) { gResized = 1; }
 void onSceneScale(GObject*, GParamSpec*, gpointer) { gResized = 1; }
 
-// The compositor closed a surface (its output went away): kept, to be placed again.
-gboolean onDelete(GtkWidget*, GdkEvent*, gpointer) { return TRUE; }
+void moveScene(GdkMonitor* monitor);
+
+// The compositor closed a surface: its output went away or was switched off.
+// The scene takes the place of a black surface that is left; a black
+// surface is let go, and made again if its output comes back.
+gboolean onDelete(GtkWidget* window, GdkEvent*, gpointer) {
+    if (window == gScene) {
+        for (Cover& cover : gCovers) {
+            if (!cover.window) continue;
+            GdkMonitor* monitor = cover.monitor;
+            gtk_widget_destroy(cover.window);
+            cover = Cover{};
+            moveScene(monitor);
+            break;
+        }
+        return TRUE;
+    }
+    for (Cover& cover : gCovers) {
+        if (cover.window != window) continue;
+        cover = Cover{};
+        return FALSE;  // destroyed
+    }
+    return TRUE;
+}
 
 void onRealize(GtkWidget* window, gpointer) {
     GdkCursor* blank = gdk_cursor_new_for_display(gtk_widget_get_display(window), GDK_BLANK_CURSOR);
@@ -200,17 +223,20 @@ void onMonitorAdded(GdkDisplay* display, GdkMonitor*, gpointer) {
     if (gScene) syncCovers(display, nullptr);
 }
 
+void moveScene(GdkMonitor* monitor) {
+    gSceneMonitor = monitor;
+    if (monitor) gtk_layer_set_monitor(GTK_WINDOW(gScene), monitor);
+    gResized = 1;
+}
+
 void onMonitorRemoved(GdkDisplay* display, GdkMonitor* monitor, gpointer) {
     if (!gScene) return;
     if (monitor == gSceneMonitor) {
         // The scene moves to an output that is left; its black surface goes.
-        gSceneMonitor = nullptr;
-        for (int i = 0; i < gdk_display_get_n_monitors(display) && !gSceneMonitor; ++i) {
-            GdkMonitor* other = gdk_display_get_monitor(display, i);
-            if (other != monitor) gSceneMonitor = other;
-        }
-        if (gSceneMonitor) gtk_layer_set_monitor(GTK_WINDOW(gScene), gSceneMonitor);
-        gResized = 1;
+        GdkMonitor* other = nullptr;
+        for (int i = 0; i < gdk_display_get_n_monitors(display) && !other; ++i)
+            if (gdk_display_get_monitor(display, i) != monitor) other = gdk_display_get_monitor(display, i);
+        moveScene(other);
     }
     syncCovers(display, monitor);
 }
