@@ -22,7 +22,7 @@ file(MAKE_DIRECTORY ${SNOWLARK_STAGE_DIR})
 
 # The program and its components.
 install(TARGETS snowlark RUNTIME DESTINATION libexec/snowlark)
-install(TARGETS snowlark-password snowlark-mpr snowlark-gtk snowlark-music
+install(TARGETS snowlark-password snowlark-mpr snowlark-gtk snowlark-music snowlark-layers
         LIBRARY DESTINATION libexec/snowlark/lib
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 # The verifying component runs the password prompt from its own folder.

@@ -6,6 +6,7 @@
 #include "platform/common/memory_gdi.h"
 #include "platform/common/posted_queue.h"
 #include "platform/desktop/desktop_platform.h"
+#include "platform/desktop/layer_saver.h"
 #include "platform/desktop/present_window.h"
 #include "platform/desktop/saver_covers.h"
 #include "platform/desktop/stop_signals.h"
@@ -36,6 +37,7 @@ struct DesktopWindow {
     int kind;
     WindowHandle parent;
     int lost;  // another client destroyed the X window under SDL
+    int layered;  // the saver as overlay surfaces of a Wayland compositor, no SDL window
 };
 
 struct Timer {
@@ -63,6 +65,10 @@ int gReclaimFocus = 0;
 uint64_t gNextReclaimMs = 0;
 uint64_t gNextRaiseMs = 0;
 std::string gSaverTitle;
+// The saver's overlay surfaces stand for one window of this id.
+constexpr WindowHandle kLayeredSaverHandle = 0x200000001ull;
+// The last pointer position over them, in frame coordinates.
+Point32 gLayerPointer = {kFrameWidth / 2, kFrameHeight / 2};
 
 DesktopWindow* findWindow(WindowHandle handle) {
     for (DesktopWindow& w : gWindows)
@@ -79,6 +85,7 @@ DesktopWindow* findSdlWindow(Uint32 id) {
 // The saver window shows the frame letterboxed; pointer positions in it are
 // frame positions.
 PresentRect frameArea(const DesktopWindow& w) {
+    if (w.layered) return layerSaverFrameArea();
     int width = 0, height = 0;
     presenterOutputSize(&w.present, w.sdl, &width, &height);
     return letterboxRect(kFrameWidth, kFrameHeight, width, height);
@@ -140,6 +147,7 @@ int ensureVideo() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Stop signals are ours (stop_signals.cpp), in every state.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (const char* driver = forcedVideoDriver()) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         fprintf(stderr, "snowlark: no display: %s\n", SDL_GetError());
         return 0;
@@ -228,6 +236,26 @@ void translate(const SDL_Event& e) {
         return;
     default:
         return;
+    }
+}
+
+// Input on the overlay surfaces, as the saver window's messages.
+void translateLayerInput() {
+    DesktopWindow* w = saverWindow();
+    if (!w || !w->layered) return;
+    if (layerSaverTakeResized()) post(w->handle, WM_PAINT, 0, 0);
+    LayerInput input;
+    while (layerSaverTakeInput(&input)) {
+        intptr_t at = pointerParam(*w, input.x, input.y);
+        if (input.kind == LayerKey) post(w->handle, WM_KEYDOWN, input.key, 0);
+        else if (input.kind == LayerMotion) post(w->handle, WM_MOUSEMOVE, 0, at);
+        if (input.kind == LayerMotion)
+            windowToFrame(frameArea(*w), kFrameWidth, kFrameHeight, input.x, input.y, &gLayerPointer.x,
+                          &gLayerPointer.y);
+        else if (input.kind == LayerWheel) post(w->handle, WM_MOUSEWHEEL, 0, 0);
+        else if (input.button == 1) post(w->handle, WM_LBUTTONDOWN, 0, at);
+        else if (input.button == 2) post(w->handle, WM_MBUTTONDOWN, 0, at);
+        else if (input.button == 3) post(w->handle, WM_RBUTTONDOWN, 0, at);
     }
 }
 
@@ -340,7 +368,7 @@ int platRegisterClass(const char* className, WindowProc proc) {
 
 WindowHandle platCreateWindow(const char* className, int kind, WindowHandle parent, int width, int height,
                               const char* title) {
-    if (gClassName != className || !ensureVideo()) return 0;
+    if (gClassName != className) return 0;
     DesktopWindow* slot = nullptr;
     for (DesktopWindow& w : gWindows)
         if (!w.proc) {
@@ -351,6 +379,15 @@ WindowHandle platCreateWindow(const char* className, int kind, WindowHandle pare
     *slot = DesktopWindow{};
     slot->kind = kind;
     slot->parent = parent;
+    if (kind == WindowKindSaver && layerSaverOpen(title)) {
+        slot->layered = 1;
+        slot->handle = kLayeredSaverHandle;
+        slot->proc = gClassProc;
+        post(slot->handle, WM_ACTIVATEAPP, 1, 0);
+        slot->proc(slot->handle, WM_CREATE, 0, 0);
+        return slot->handle;
+    }
+    if (!ensureVideo()) return 0;
     if (kind == WindowKindPreview || kind == WindowKindHosted) {
         // Our own child of the host's window: the host keeps its window and
         // its input as they are, and we select what we like on ours.
@@ -406,7 +443,9 @@ int platDestroyWindow(WindowHandle window) {
     proc(window, WM_DESTROY, 0, 0);
     w = findWindow(window);
     if (!w) return 1;
-    if (w->lost) {
+    if (w->layered) {
+        layerSaverClose();
+    } else if (w->lost) {
         gVideoLost = 1;
     } else {
         presenterDestroy(&w->present);
@@ -450,10 +489,14 @@ int platGetMessage(WindowMessage* message) {
             while (SDL_PollEvent(&e)) translate(e);
             if (!posted::empty(&gPosted)) continue;
         }
+        translateLayerInput();
+        if (!posted::empty(&gPosted)) continue;
         if (pollHostWindows()) continue;
         if (takeDueTimer(message)) return 1;
         int wait = nextTimerWait(platMonotonicMs());
-        if (gVideoReady) {
+        if (layerSaverActive()) {
+            layerSaverWait(wait);
+        } else if (gVideoReady) {
             if (SDL_WaitEventTimeout(&e, wait)) translate(e);
         } else {
             SDL_Delay((Uint32)wait);
@@ -525,6 +568,12 @@ int platShowCursor(int show) {
 // 640 x 480 frame it shows, as if the display ran in that mode.
 int platGetCursorPos(Point32* position) {
     int x = 0, y = 0;
+    if (layerSaverActive()) {
+        // A compositor tells where the pointer is only as it moves over the
+        // surfaces: until then, the middle of the frame.
+        *position = gLayerPointer;
+        return 1;
+    }
     if (ensureVideo()) SDL_GetGlobalMouseState(&x, &y);
     if (DesktopWindow* w = saverWindow()) {
         int wx = 0, wy = 0;
@@ -578,6 +627,7 @@ void presentToWindow(DcHandle windowDc, DcHandle source, int width, int height, 
     if (width <= 0 || height <= 0) return;
     // The picture's top `height` rows: in bottom-up memory, the last ones.
     const uint16_t* rows = bits + (size_t)(srcHeight - height) * (size_t)srcWidth;
+    if (w->layered) return layerSaverPresent(rows, srcWidth, width, height, area);
     int outWidth = 0, outHeight = 0;
     presenterOutputSize(&w->present, w->sdl, &outWidth, &outHeight);
     PresentRect place = area ? *area : letterboxRect(width, height, outWidth, outHeight);

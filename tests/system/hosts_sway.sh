@@ -1,38 +1,14 @@
 #!/usr/bin/env bash
 # Under a Wayland compositor (sway, headless, run by an ordinary user) the
-# full-screen saver covers its output full screen, not as a tiled window.
+# full-screen saver forced to a window (as where the compositor has no layer
+# shell) covers its output full screen, not as a tiled window.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/sway_lib.sh"
+start_sway 'output HEADLESS-1 resolution 1024x768'
 
-HOSTS=$(mktemp -d)
-chmod 755 "$HOSTS"
-trap 'cleanup; rm -rf "$HOSTS"' EXIT
-mkdir -p "$HOSTS/run" "$HOSTS/home" "$HOSTS/bin"
-chmod 700 "$HOSTS/run"
-cp "$BUILD/snowlark" "$HOSTS/bin/"
-cp -r "$BUILD/lib" "$HOSTS/bin/lib"
-chmod -R go-w "$HOSTS/bin"
-printf 'output HEADLESS-1 resolution 1024x768\n' > "$HOSTS/config"
-chmod 644 "$HOSTS/config"
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-  chown 65534:65534 "$HOSTS/run" "$HOSTS/home"
-  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-fi
-user_env=(env -i HOME="$HOSTS/home" XDG_RUNTIME_DIR="$HOSTS/run" PATH=/usr/bin:/bin)
-
-"${as_user[@]}" "${user_env[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-  sway -c "$HOSTS/config" > "$WORK/sway.log" 2>&1 & sway=$!; PIDS+=($sway)
-for i in $(seq 50); do
-  socket=$(ls "$HOSTS/run" 2>/dev/null | grep '^sway-ipc' | head -n 1)
-  display=$(ls "$HOSTS/run" 2>/dev/null | grep '^wayland-[0-9]*$' | head -n 1)
-  [ -n "$socket" ] && [ -n "$display" ] && break
-  sleep 0.2
-done
-[ -n "$socket" ] && [ -n "$display" ] || fail "sway did not start: $(tail -3 "$WORK/sway.log")"
-swaymsg_() { "${as_user[@]}" "${user_env[@]}" SWAYSOCK="$HOSTS/run/$socket" swaymsg "$@"; }
-
-"${as_user[@]}" "${user_env[@]}" WAYLAND_DISPLAY="$display" SDL_VIDEODRIVER=wayland \
-  "$HOSTS/bin/snowlark" /s > "$WORK/saver.log" 2>&1 & saver=$!; PIDS+=($saver)
+# The window path, as where the compositor has no layer shell (GNOME).
+start_as_user SNOWLARK_VIDEO=window SDL_VIDEODRIVER=wayland "$HOSTS/bin/snowlark" /s > "$WORK/saver.log" 2>&1
+saver=$started
 # "fullscreen_mode x y width height" of the saver's window in sway's tree.
 window=""
 for i in $(seq 50); do

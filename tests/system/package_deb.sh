@@ -44,6 +44,7 @@ expected=(
   "usr/libexec/snowlark/snowlark f"
   "usr/libexec/snowlark/lib/snowlark-gtk.so f"
   "usr/libexec/snowlark/lib/snowlark-music.so f"
+  "usr/libexec/snowlark/lib/snowlark-layers.so f"
   "usr/libexec/snowlark/lib/snowlark-password.so f"
   "usr/libexec/snowlark/lib/snowlark-mpr.so f"
   "usr/libexec/snowlark/lib/snowlark-prompt f"

@@ -5,6 +5,7 @@
 // the verdict the component sends back; it never reads the stored hash.
 #include "platform/desktop/components/prompt_channel.h"
 #include "platform/desktop/components/prompt_common.h"
+#include "platform/desktop/components/prompt_overlay.h"
 
 #include <cstdint>
 #include <cstring>
@@ -78,9 +79,11 @@ gboolean onChannel(gint, GIOCondition, gpointer data) {
 
 // The prompt sits above the full-screen saver, which no window manager
 // stacks: it is an unmanaged window of its own, and it takes the keyboard
-// and pointer itself.
+// and pointer itself. Over a Wayland saver it is a surface of its layer.
 GtkWidget* makeWindow(Prompt* prompt) {
-    GtkWidget* window = gtk_window_new(GTK_WINDOW_POPUP);
+    int overlay = promptOnOverlay();
+    GtkWidget* window = gtk_window_new(overlay ? GTK_WINDOW_TOPLEVEL : GTK_WINDOW_POPUP);
+    if (overlay) placeOnOverlay(GTK_WINDOW(window));
     GtkWidget* frame = gtk_frame_new(nullptr);
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 8);
     gtk_container_set_border_width(GTK_CONTAINER(box), 16);
