@@ -29,15 +29,17 @@ int sceneSettings(SaverSettings* settings) {
     return 1;
 }
 
+enum SceneStart { SceneUp, SceneFailed, StoreRefused };
+
 // Sets the saver's scene up in its window; the shell keeps what its close
 // rules and its teardown need.
-int setupSaverScene() {
+SceneStart setupSaverScene() {
     SaverSettings settings;
-    if (!sceneSettings(&settings)) return 0;
+    if (!sceneSettings(&settings)) return StoreRefused;
     const int ok = setupScene(gSaverScene, settings, gShell.saverWindow, gShell.windowDc);
     gShell.startCursorPos = gSaverScene.startCursorPos;
     gShell.frameTimer = gSaverScene.frameTimer;
-    return ok;
+    return ok ? SceneUp : SceneFailed;
 }
 
 }  // namespace
@@ -60,7 +62,11 @@ int createSaverWindow(int isPreview) {
     gShell.saverWindow = window;
     gShell.windowDc = platGetWindowDc(window);
     if (isPreview) return 0;
-    return setupSaverScene() ? 0 : 1;
+    switch (setupSaverScene()) {
+    case SceneUp: return 0;
+    case StoreRefused: return 2;
+    default: return 1;
+    }
 }
 
 int createHostedWindow() {
@@ -73,7 +79,11 @@ int createHostedWindow() {
     if (!window) return 1;
     gShell.saverWindow = window;
     gShell.windowDc = platGetWindowDc(window);
-    return setupSaverScene() ? 0 : 2;
+    switch (setupSaverScene()) {
+    case SceneUp: return 0;
+    case StoreRefused: return 3;
+    default: return 2;
+    }
 }
 
 namespace {
@@ -87,6 +97,9 @@ int runHosted() {
         return -1;
     case 1:
         platReportStartError("the window given is not a window that can be drawn in", gShell.hostWindow);
+        return 1;
+    case 3:
+        platReportStartError(REPORT_STORE_REFUSED, gShell.hostWindow);
         return 1;
     default:
         platReportStartError("the scene could not be set up", gShell.hostWindow);
@@ -129,7 +142,13 @@ int saverMain(InstanceHandle instance, const char* commandLine) {
         // Two savers started at the same moment: the one that loses the lock
         // behaves as if it had found the other's window.
         if (gShell.saverMode == Saver && !platClaimSaverLock(kSaverClassName)) return 0;
-        if (createSaverWindow(gShell.saverMode == Preview) != 0) {
+        int created = createSaverWindow(gShell.saverMode == Preview);
+        if (created == 2) {
+            platReportStartError(REPORT_STORE_REFUSED, 0);
+            platMessageBox(0, TEXT_STORE_REFUSED, CAPTION_INIT_ERROR);
+            return 0;
+        }
+        if (created != 0) {
             // A preview given an id that is no window of ours to draw in
             // fails for its host to see.
             if (gShell.saverMode == Preview) {

@@ -6,8 +6,10 @@
 // the process exit code.
 int saverMain(InstanceHandle instance, const char* commandLine);
 int parseCommandLine(const char* commandLine);  // 0 mode chosen, 1 no switch, 2 bad argument
-int createSaverWindow(int isPreview);           // 0 ok, 1 failed
+// The saver or preview window and its scene: 0 ok, 1 failed, 2 the settings
+// store refused (the scene was not set up).
+int createSaverWindow(int isPreview);
 // The scene inside the host window of the hosted mode. 0 ok, 1 no such
-// window, 2 the scene could not be set up.
+// window, 2 the scene could not be set up, 3 the settings store refused.
 int createHostedWindow();
 intptr_t saverWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);

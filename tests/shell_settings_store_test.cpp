@@ -127,7 +127,8 @@ TEST(SaverStart, UnopenableStoreStopsSetUp) {
     scripted::shellScript.unopenableKeys.push_back(kKey);
     EXPECT_EQ(saverMain(1, "/s"), 0);
     ASSERT_EQ(scripted::record.messageBoxes.size(), 1u);
-    EXPECT_EQ(scripted::record.messageBoxes[0].text, TEXT_WINDOW_FAILED);
+    // The message names the refused store, not the window.
+    EXPECT_EQ(scripted::record.messageBoxes[0].text, TEXT_STORE_REFUSED);
     EXPECT_EQ(scripted::record.messageBoxes[0].caption, CAPTION_INIT_ERROR);
     EXPECT_EQ(scripted::shellRecord.logFiles["ERRORLOG/ELOG0000.LOG"], std::string(LOG_GETREGDATA_FAILED) + "\n");
     EXPECT_FALSE(scripted::hasEvent("ShowCursor 0"));  // nothing else of set-up ran

@@ -324,6 +324,11 @@ void desktopInit(int argc, char** argv) {
 }
 
 void desktopShutdown() {
+    // Windows still up (a start that failed after its window was made) let
+    // their presenters finish first: a warm-up thread may still be writing
+    // into the window surface that SDL frees below.
+    for (DesktopWindow& w : gWindows)
+        if (w.proc && !w.lost) presenterDestroy(&w.present);
     x11Close();
     if (gVideoLost) return;
     if (gVideoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
