@@ -1,6 +1,7 @@
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/windowing.h"
+#include "music/scene_music.h"
 #include "render/screen_geometry.h"
 #include "scene/scene.h"
 #include "shell/install_xscreensaver.h"
@@ -86,12 +87,34 @@ int createHostedWindow() {
     }
 }
 
+void takeOverMusic() {
+    // About once a second at the scene's 20 frames a second: a lock is cheap
+    // to try, and the copy that played may have been killed outright.
+    if (!gShell.musicWaiting || ++gShell.musicRetryTicks % 20 != 0) return;
+    SaverSettings wanted = gSettings;
+    SettingsOverrides overrides = gShell.overrides;
+    overrides.playMusic = gShell.musicOverride;
+    applySettingsOverrides(&wanted, overrides);
+    if (!wanted.playMusic) {
+        gShell.musicWaiting = 0;  // this copy would stay silent anyway
+        return;
+    }
+    if (!platClaimSaverLock(kMusicLockName)) return;
+    gShell.musicWaiting = 0;
+    gSaverScene.settings.playMusic = wanted.playMusic;
+    startSceneMusic(&gSaverScene.sequencer, 1);
+}
+
 namespace {
 
 // Hosts start one copy per screen or monitor; only one of them on a display
 // plays the music. No single-instance lock: the host decides how many run.
 int runHosted() {
-    if (!platClaimSaverLock(kMusicLockName)) gShell.overrides.playMusic = 0;
+    if (!platClaimSaverLock(kMusicLockName)) {
+        gShell.musicWaiting = 1;
+        gShell.musicOverride = gShell.overrides.playMusic;
+        gShell.overrides.playMusic = 0;
+    }
     switch (createHostedWindow()) {
     case 0:
         return -1;

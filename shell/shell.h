@@ -12,4 +12,7 @@ int createSaverWindow(int isPreview);
 // The scene inside the host window of the hosted mode. 0 ok, 1 no such
 // window, 2 the scene could not be set up, 3 the settings store refused.
 int createHostedWindow();
+// On a hosted copy's frame: takes the music over once the copy that played
+// it is gone, when this copy's settings want music.
+void takeOverMusic();
 intptr_t saverWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
