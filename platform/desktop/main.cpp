@@ -1,6 +1,7 @@
 // The process entry: joins the arguments back into one command line, as the
 // saver conventions hand it over, and runs the saver.
 #include "platform/desktop/desktop_platform.h"
+#include "platform/desktop/session_bus.h"
 #include "shell/shell.h"
 
 #include <string>
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
         if (i > 1) commandLine += ' ';
         commandLine += argv[i];
     }
+    keepSessionBusUnstarted();
     desktopInit(argc, argv);
     int code = saverMain((InstanceHandle)1, commandLine.c_str());
     desktopShutdown();
