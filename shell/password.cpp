@@ -7,6 +7,7 @@
 #include "shell/error_log.h"
 #include "shell/password_texts.h"
 #include "shell/shell_state.h"
+#include "texts/texts.h"
 
 int32_t gPasswordCheckDepth = 0;
 
@@ -14,14 +15,14 @@ int32_t gPasswordCheckDepth = 0;
 static int askPasswordComponent() {
     LibraryHandle library = platLoadLibrary(PASSWORD_COMPONENT);
     if (!library) {
-        writeErrorLog(LOG_LOADLIBRARY_FAILED);
-        platMessageBox(0, TEXT_CANNOT_VERIFY, CAPTION_SETTING_ERROR);
+        writeErrorLog(textOf(kJapaneseTexts, TextLogLoadLibraryFailed));
+        platMessageBox(0, textOf(kJapaneseTexts, TextCannotVerify), textOf(kJapaneseTexts, TextCaptionSettingError));
         return 1;
     }
     auto verify = (VerifyScreenSavePwdFunction)platGetProcAddress(library, VERIFY_FUNCTION);
     if (!verify) {
-        writeErrorLog(LOG_VERIFY_MISSING);
-        platMessageBox(0, TEXT_CANNOT_VERIFY, CAPTION_SETTING_ERROR);
+        writeErrorLog(textOf(kJapaneseTexts, TextLogVerifyMissing));
+        platMessageBox(0, textOf(kJapaneseTexts, TextCannotVerify), textOf(kJapaneseTexts, TextCaptionSettingError));
         platFreeLibrary(library);
         return 1;
     }
@@ -47,14 +48,14 @@ static int passwordHashStored(RegKey key) {
 static int passwordSwitchOn() {
     RegKey key = 0;
     if (!platRegCreateKey(kRegCurrentUser, DESKTOP_KEY, &key)) {
-        writeErrorLog(LOG_REGCREATEKEY_FAILED);
+        writeErrorLog(textOf(kJapaneseTexts, TextLogRegCreateKeyFailed));
         return 0;
     }
     uint8_t bytes[4] = {0, 0, 0, 0};
     uint32_t length = sizeof bytes;
     uint32_t type = REG_NONE;
     int read = platRegQueryValue(key, PASSWORD_SWITCH_VALUE, &type, bytes, &length);
-    if (!read) writeErrorLog(LOG_REGQUERYVALUE_FAILED);
+    if (!read) writeErrorLog(textOf(kJapaneseTexts, TextLogRegQueryValueFailed));
     int on = read && (bytes[0] | bytes[1] | bytes[2] | bytes[3]) != 0;
     int wellFormedOff = read && !on && type == REG_DWORD && length == sizeof bytes;
     if (!on && !wellFormedOff) on = passwordHashStored(key);
@@ -76,7 +77,7 @@ int checkPassword(WindowHandle window) {
 void changeScreenSaverPassword(WindowHandle hostWindow) {
     LibraryHandle library = platLoadLibrary(CHANGE_COMPONENT);
     if (!library) {
-        platMessageBox(0, TEXT_MPR_MISSING, CAPTION_SAVER);
+        platMessageBox(0, textOf(kJapaneseTexts, TextMprMissing), textOf(kJapaneseTexts, TextCaptionSaver));
         return;
     }
     auto change = (PwdChangePasswordAFunction)platGetProcAddress(library, CHANGE_FUNCTION);

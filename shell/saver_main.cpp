@@ -13,7 +13,7 @@
 #include "shell/settings_texts.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
-#include "shell/shell_texts.h"
+#include "texts/texts.h"
 
 ShellState gShell;
 Scene gSaverScene;
@@ -58,7 +58,7 @@ int createSaverWindow(int isPreview) {
     gShell.previewSize[0] = (int16_t)width;
     gShell.previewSize[1] = (int16_t)height;
     WindowHandle window = platCreateWindow(kSaverClassName, isPreview ? WindowKindPreview : WindowKindSaver,
-                                           gShell.hostWindow, width, height, SAVER_WINDOW_TITLE);
+                                           gShell.hostWindow, width, height, textOf(kJapaneseTexts, TextSaverWindowTitle));
     if (!window) return 1;
     gShell.saverWindow = window;
     gShell.windowDc = platGetWindowDc(window);
@@ -76,7 +76,7 @@ int createHostedWindow() {
     int height = 0;
     if (!platGetWindowSize(gShell.hostWindow, &width, &height)) return 1;
     WindowHandle window =
-        platCreateWindow(kSaverClassName, WindowKindHosted, gShell.hostWindow, width, height, SAVER_WINDOW_TITLE);
+        platCreateWindow(kSaverClassName, WindowKindHosted, gShell.hostWindow, width, height, textOf(kJapaneseTexts, TextSaverWindowTitle));
     if (!window) return 1;
     gShell.saverWindow = window;
     gShell.windowDc = platGetWindowDc(window);
@@ -122,7 +122,7 @@ int runHosted() {
         platReportStartError("the window given is not a window that can be drawn in", gShell.hostWindow);
         return 1;
     case 3:
-        platReportStartError(REPORT_STORE_REFUSED, gShell.hostWindow);
+        platReportStartError(textOf(kJapaneseTexts, TextStartStoreRefused), gShell.hostWindow);
         return 1;
     default:
         platReportStartError("the scene could not be set up", gShell.hostWindow);
@@ -154,7 +154,7 @@ int saverMain(InstanceHandle instance, const char* commandLine) {
         changeScreenSaverPassword(gShell.hostWindow);
         return 0;
     case InstallXscreensaver:
-        return installXscreensaver();
+        return installXscreensaver(kEnglishTexts);  // terminal lines: English until they are converted for the terminal
     case Hosted: {
         int failed = runHosted();
         if (failed >= 0) return failed;
@@ -167,8 +167,8 @@ int saverMain(InstanceHandle instance, const char* commandLine) {
         if (gShell.saverMode == Saver && !platClaimSaverLock(kSaverClassName)) return 0;
         int created = createSaverWindow(gShell.saverMode == Preview);
         if (created == 2) {
-            platReportStartError(REPORT_STORE_REFUSED, 0);
-            platMessageBox(0, TEXT_STORE_REFUSED, CAPTION_INIT_ERROR);
+            platReportStartError(textOf(kJapaneseTexts, TextStartStoreRefused), 0);
+            platMessageBox(0, textOf(kJapaneseTexts, TextStoreRefused), textOf(kJapaneseTexts, TextCaptionInitError));
             return 0;
         }
         if (created != 0) {
@@ -176,10 +176,10 @@ int saverMain(InstanceHandle instance, const char* commandLine) {
             // fails for its host to see.
             if (gShell.saverMode == Preview) {
                 platReportStartError("the window given is not a window that can be drawn in", gShell.hostWindow);
-                platMessageBox(0, TEXT_WINDOW_FAILED, CAPTION_INIT_ERROR);
+                platMessageBox(0, textOf(kJapaneseTexts, TextWindowFailed), textOf(kJapaneseTexts, TextCaptionInitError));
                 return 1;
             }
-            platMessageBox(0, TEXT_WINDOW_FAILED, CAPTION_INIT_ERROR);
+            platMessageBox(0, textOf(kJapaneseTexts, TextWindowFailed), textOf(kJapaneseTexts, TextCaptionInitError));
             return 0;
         }
         break;
