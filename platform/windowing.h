@@ -33,7 +33,8 @@ WindowHandle platGetActiveWindow();
 
 // Single instance: a full-screen saver holds a per-user lock while it runs.
 // platFindSaverWindow reports whether any process holds it; platClaimSaverLock
-// takes it for this process (kept until exit).
+// takes it for this process (kept until exit), 0 when another process holds
+// it. A lock that cannot be used at all is said on stderr and counts as had.
 int platFindSaverWindow(const char* className);
 int platClaimSaverLock(const char* className);
 

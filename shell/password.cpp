@@ -41,26 +41,26 @@ static int passwordHashStored(RegKey key) {
 }
 
 // 1 when the desktop settings say a password is in use; 0 when not, or when
-// they cannot be read (logged). A switch that cannot be read while a password
-// hash is stored counts as on: damage to the switch alone must not open the
-// saver.
+// they cannot be read (logged). Any non-zero byte of the switch turns it on.
+// While a password hash is stored only a well-formed "off" (a 4-byte DWORD of
+// zeros) counts as off: a switch that is missing, cut short, too long or of
+// another type asks for the password, so damage to it never opens the saver.
 static int passwordSwitchOn() {
     RegKey key = 0;
     if (!platRegCreateKey(kRegCurrentUser, DESKTOP_KEY, &key)) {
         writeErrorLog(textOf(kJapaneseTexts, TextLogRegCreateKeyFailed));
         return 0;
     }
-    // A value shorter than 4 bytes counts by the bytes it has.
     uint8_t bytes[4] = {0, 0, 0, 0};
     uint32_t length = sizeof bytes;
-    if (!platRegQueryValue(key, PASSWORD_SWITCH_VALUE, nullptr, bytes, &length)) {
-        writeErrorLog(textOf(kJapaneseTexts, TextLogRegQueryValueFailed));
-        int hashStored = passwordHashStored(key);
-        platRegCloseKey(key);
-        return hashStored;
-    }
+    uint32_t type = REG_NONE;
+    int read = platRegQueryValue(key, PASSWORD_SWITCH_VALUE, &type, bytes, &length);
+    if (!read) writeErrorLog(textOf(kJapaneseTexts, TextLogRegQueryValueFailed));
+    int on = read && (bytes[0] | bytes[1] | bytes[2] | bytes[3]) != 0;
+    int wellFormedOff = read && !on && type == REG_DWORD && length == sizeof bytes;
+    if (!on && !wellFormedOff) on = passwordHashStored(key);
     platRegCloseKey(key);
-    return (bytes[0] | bytes[1] | bytes[2] | bytes[3]) != 0;
+    return on;
 }
 
 int checkPassword(WindowHandle window) {

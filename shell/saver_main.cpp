@@ -2,6 +2,7 @@
 #include "platform/gdi.h"
 #include "platform/user_files.h"
 #include "platform/windowing.h"
+#include "music/scene_music.h"
 #include "render/screen_geometry.h"
 #include "scene/scene.h"
 #include "shell/install_xscreensaver.h"
@@ -32,15 +33,17 @@ int sceneSettings(SaverSettings* settings) {
     return 1;
 }
 
+enum SceneStart { SceneUp, SceneFailed, StoreRefused };
+
 // Sets the saver's scene up in its window; the shell keeps what its close
 // rules and its teardown need.
-int setupSaverScene() {
+SceneStart setupSaverScene() {
     SaverSettings settings;
-    if (!sceneSettings(&settings)) return 0;
+    if (!sceneSettings(&settings)) return StoreRefused;
     const int ok = setupScene(gSaverScene, settings, gShell.saverWindow, gShell.windowDc);
     gShell.startCursorPos = gSaverScene.startCursorPos;
     gShell.frameTimer = gSaverScene.frameTimer;
-    return ok;
+    return ok ? SceneUp : SceneFailed;
 }
 
 }  // namespace
@@ -63,7 +66,11 @@ int createSaverWindow(int isPreview) {
     gShell.saverWindow = window;
     gShell.windowDc = platGetWindowDc(window);
     if (isPreview) return 0;
-    return setupSaverScene() ? 0 : 1;
+    switch (setupSaverScene()) {
+    case SceneUp: return 0;
+    case StoreRefused: return 2;
+    default: return 1;
+    }
 }
 
 int createHostedWindow() {
@@ -76,7 +83,29 @@ int createHostedWindow() {
     if (!window) return 1;
     gShell.saverWindow = window;
     gShell.windowDc = platGetWindowDc(window);
-    return setupSaverScene() ? 0 : 2;
+    switch (setupSaverScene()) {
+    case SceneUp: return 0;
+    case StoreRefused: return 3;
+    default: return 2;
+    }
+}
+
+void takeOverMusic() {
+    // About once a second at the scene's 20 frames a second: a lock is cheap
+    // to try, and the copy that played may have been killed outright.
+    if (!gShell.musicWaiting || ++gShell.musicRetryTicks % 20 != 0) return;
+    SaverSettings wanted = gSettings;
+    SettingsOverrides overrides = gShell.overrides;
+    overrides.playMusic = gShell.musicOverride;
+    applySettingsOverrides(&wanted, overrides);
+    if (!wanted.playMusic) {
+        gShell.musicWaiting = 0;  // this copy would stay silent anyway
+        return;
+    }
+    if (!platClaimSaverLock(kMusicLockName)) return;
+    gShell.musicWaiting = 0;
+    gSaverScene.settings.playMusic = wanted.playMusic;
+    startSceneMusic(&gSaverScene.sequencer, 1);
 }
 
 namespace {
@@ -93,12 +122,19 @@ int refuseWindow() {
 // Hosts start one copy per screen or monitor; only one of them on a display
 // plays the music. No single-instance lock: the host decides how many run.
 int runHosted() {
-    if (!platClaimSaverLock(kMusicLockName)) gShell.overrides.playMusic = 0;
+    if (!platClaimSaverLock(kMusicLockName)) {
+        gShell.musicWaiting = 1;
+        gShell.musicOverride = gShell.overrides.playMusic;
+        gShell.overrides.playMusic = 0;
+    }
     switch (createHostedWindow()) {
     case 0:
         return -1;
     case 1:
         return refuseWindow();
+    case 3:
+        platReportStartError(textOf(kJapaneseTexts, TextStartStoreRefused), gShell.hostWindow);
+        return 1;
     default:
         platReportStartError("the scene could not be set up", gShell.hostWindow);
         return 1;
@@ -151,7 +187,13 @@ int saverMain(InstanceHandle instance, const char* commandLine) {
         // Two savers started at the same moment: the one that loses the lock
         // behaves as if it had found the other's window.
         if (gShell.saverMode == Saver && !platClaimSaverLock(kSaverClassName)) return 0;
-        if (createSaverWindow(gShell.saverMode == Preview) != 0) {
+        int created = createSaverWindow(gShell.saverMode == Preview);
+        if (created == 2) {
+            platReportStartError(textOf(kJapaneseTexts, TextStartStoreRefused), 0);
+            platMessageBox(0, textOf(kJapaneseTexts, TextStoreRefused), textOf(kJapaneseTexts, TextCaptionInitError));
+            return 0;
+        }
+        if (created != 0) {
             // A preview given an id that is no window of ours to draw in
             // fails for its host to see.
             if (gShell.saverMode == Preview) return refuseWindow();

@@ -36,6 +36,11 @@ struct ShellState {
     uintptr_t frameTimer;
     int32_t timerDepth;
     SettingsOverrides overrides;
+    // A hosted copy whose music another copy plays: it takes the music over
+    // when that copy goes. The command line's own music override is kept.
+    int32_t musicWaiting;
+    int16_t musicOverride;
+    uint32_t musicRetryTicks;
 };
 
 extern ShellState gShell;

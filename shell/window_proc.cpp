@@ -12,6 +12,7 @@ intptr_t saverWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam
     case WM_TIMER:
         gShell.timerDepth += 1;
         if (gShell.timerDepth == 1) drawFrame(gSaverScene);
+        if (gShell.saverMode == Hosted) takeOverMusic();
         gShell.timerDepth -= 1;
         return platDefWindowProc(window, message, wParam, lParam);
     case WM_DESTROY:

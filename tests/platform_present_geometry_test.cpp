@@ -45,6 +45,29 @@ TEST(PresentGeometry, EmptySizesGiveAnEmptyArea) {
     }
 }
 
+// Our window in a host's: whole up to the cap, centred within it beyond, and
+// always inside the host.
+TEST(PresentGeometry, ChildWindowIsCappedAndCentred) {
+    const LetterboxCase cases[] = {
+        {200, 150, {0, 0, 200, 150}},
+        {3840, 2160, {0, 0, 3840, 2160}},
+        {65535, 1, {30719, 0, 4096, 1}},
+        {32767, 32767, {14335, 14335, 4096, 4096}},
+        {16384, 16384, {6144, 6144, 4096, 4096}},
+        {1, 65535, {0, 30719, 1, 4096}},
+    };
+    for (const LetterboxCase& c : cases) {
+        PresentRect r = childArea(c.windowWidth, c.windowHeight);
+        SCOPED_TRACE(testing::Message() << c.windowWidth << "x" << c.windowHeight);
+        EXPECT_EQ(r.x, c.expected.x);
+        EXPECT_EQ(r.y, c.expected.y);
+        EXPECT_EQ(r.width, c.expected.width);
+        EXPECT_EQ(r.height, c.expected.height);
+        EXPECT_LE(r.x + r.width, c.windowWidth);  // inside the host
+        EXPECT_LE(r.y + r.height, c.windowHeight);
+    }
+}
+
 // A pointer placed at a frame position reads back as that position wherever
 // the frame is shown at least at its own size; the ends of the window map
 // to the frame's edges.

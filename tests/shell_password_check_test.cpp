@@ -110,6 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
         // A cleared password leaves an empty hash: nothing to ask for.
         CheckCase{"value_missing_hash_cleared", 0, 1, NoValue, REG_DWORD, {}, Answers, 1, 0, textOf(kJapaneseTexts, TextLogRegQueryValueFailed), 0,
                   0, ""},
+        // While a hash is stored only a 4-byte DWORD of zeros is off: a switch
+        // cut short, of another type (a zero-filled file reads as type 0) or
+        // empty asks for the password.
+        CheckCase{"type_alone_hash_stored", 0, 1, Value, REG_DWORD, {}, Answers, 0, 1, nullptr, 0, 1, kHash},
+        CheckCase{"short_zero_hash_stored", 0, 1, Value, REG_DWORD, {0}, Answers, 0, 1, nullptr, 0, 1, kHash},
+        CheckCase{"zero_type_hash_stored", 0, 1, Value, REG_NONE, {0, 0, 0, 0}, Answers, 0, 1, nullptr, 0, 1, kHash},
+        CheckCase{"binary_zeros_hash_stored", 0, 1, Value, REG_BINARY, {0, 0, 0, 0}, Answers, 1, 0, nullptr, 0, 1,
+                  kHash},
         // A switch that reads as off is off, whatever else is stored.
         CheckCase{"switch_off_hash_stored", 0, 1, Value, REG_DWORD, {0, 0, 0, 0}, Answers, 1, 0, nullptr, 0, 0, kHash}),
     [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });

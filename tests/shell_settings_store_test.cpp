@@ -126,7 +126,8 @@ TEST(SaverStart, UnopenableStoreStopsSetUp) {
     scripted::shellScript.unopenableKeys.push_back(kKey);
     EXPECT_EQ(saverMain(1, "/s"), 0);
     ASSERT_EQ(scripted::record.messageBoxes.size(), 1u);
-    EXPECT_EQ(scripted::record.messageBoxes[0].text, textOf(kJapaneseTexts, TextWindowFailed));
+    // The message names the refused store, not the window.
+    EXPECT_EQ(scripted::record.messageBoxes[0].text, textOf(kJapaneseTexts, TextStoreRefused));
     EXPECT_EQ(scripted::record.messageBoxes[0].caption, textOf(kJapaneseTexts, TextCaptionInitError));
     EXPECT_EQ(scripted::shellRecord.logFiles["ERRORLOG/ELOG0000.LOG"], std::string(textOf(kJapaneseTexts, TextLogGetRegDataFailed)) + "\n");
     EXPECT_FALSE(scripted::hasEvent("ShowCursor 0"));  // nothing else of set-up ran

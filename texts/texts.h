@@ -70,6 +70,8 @@ enum TextKey {
     TextStartSceneFailed,
     TextStartBadCommandLine,
     TextUsage,  // the switches and modes, for --help and bad arguments
+    TextStoreRefused,
+    TextStartStoreRefused,
     TextInstallCannotRead,
     TextInstallChanging,
     TextInstallNotSettingsFile,

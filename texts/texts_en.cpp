@@ -78,6 +78,8 @@ constexpr TextEntry kEntries[] = {
     "  --install-xscreensaver  add snowlark to the programs in ~/.xscreensaver\n"
     "  --help              this text\n"
     "  --version           the name and version"},
+    {TextStoreRefused, "The settings folder cannot be used"},
+    {TextStartStoreRefused, "the settings folder is refused: it and the folders of its store must belong to you and be writable by no one else"},
     {TextInstallCannotRead, "snowlark: cannot read %s: %s; nothing was changed"},
     {TextInstallChanging, "snowlark: %s is being written by another program; nothing was changed (run this again once it is saved)"},
     {TextInstallNotSettingsFile, "snowlark: %s is not an xscreensaver settings file (a line without ':' or a NUL byte); nothing was changed"},

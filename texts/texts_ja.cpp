@@ -125,6 +125,9 @@ constexpr TextEntry kEntries[] = {
     "  --help              \x82\xb1\x82\xcc\x90\xe0\x96\xbe\n"  //   --help              この説明
     "  --version           \x96\xbc\x91O\x82\xc6\x83o\x81[\x83W\x83\x87\x83\x93"  //   --version           名前とバージョン
     },
+    {TextStoreRefused,
+     "\x90\xdd\x92\xe8\x83\x74\x83\x48\x83\x8b\x83\x5f\x82\xf0\x8e\x67\x97\x70\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1"},  // 設定フォルダを使用できません
+    {TextStartStoreRefused, "the settings folder is refused: it and the folders of its store must belong to you and be writable by no one else"},
     {TextInstallCannotRead,
      "snowlark: %s \x82\xf0\x93\xc7\x82\xdf\x82\xdc\x82\xb9\x82\xf1: %s; \x89\xbd\x82\xe0\x95\xcf\x8dX\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1"},  // snowlark: %s を読めません: %s; 何も変更していません
     {TextInstallChanging,

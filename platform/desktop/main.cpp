@@ -2,6 +2,7 @@
 // saver conventions hand it over, and runs the saver.
 #include "platform/desktop/desktop_platform.h"
 #include "platform/desktop/stop_signals.h"
+#include "platform/desktop/session_bus.h"
 #include "shell/shell.h"
 
 #include <string>
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
         if (i > 1) commandLine += ' ';
         commandLine += argv[i];
     }
+    keepSessionBusUnstarted();
     desktopInit(argc, argv);
     int code = saverMain((InstanceHandle)1, commandLine.c_str());
     desktopShutdown();

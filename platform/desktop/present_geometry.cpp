@@ -17,6 +17,12 @@ PresentRect letterboxRect(int frameWidth, int frameHeight, int windowWidth, int 
     return PresentRect{(windowWidth - width) / 2, 0, width, windowHeight};
 }
 
+PresentRect childArea(int hostWidth, int hostHeight) {
+    int width = hostWidth < kMaxChildSide ? hostWidth : kMaxChildSide;
+    int height = hostHeight < kMaxChildSide ? hostHeight : kMaxChildSide;
+    return PresentRect{(hostWidth - width) / 2, (hostHeight - height) / 2, width, height};
+}
+
 void windowToFrame(PresentRect area, int frameWidth, int frameHeight, int windowX, int windowY, int* frameX,
                    int* frameY) {
     // Floor division: a point left of or above the picture maps below 0.

@@ -12,6 +12,16 @@ struct PresentRect {
 // in one direction. Same rounding as SDL's logical size letterbox.
 PresentRect letterboxRect(int frameWidth, int frameHeight, int windowWidth, int windowHeight);
 
+// The largest window of ours made inside a host's window, each way: its
+// surface takes width x height x 4 bytes on both sides of the X connection,
+// and X's and pixman's coordinates are 16-bit. It holds a 3840 x 2160
+// monitor whole.
+inline constexpr int kMaxChildSide = 4096;
+
+// Where our window goes in a host window of that size: all of it, or at most
+// kMaxChildSide each way, centred; the host's own background shows around it.
+PresentRect childArea(int hostWidth, int hostHeight);
+
 // Window pixel to frame pixel and back, for a frame shown in `area`. Where
 // the frame is scaled up, a frame pixel maps to the first window pixel that
 // maps back to it.

@@ -300,8 +300,9 @@ int pollHostWindows() {
             } else if (event.kind == HostResized && w.kind == WindowKindHosted && w.parent == event.window) {
                 // SDL selects no events on a window it did not make, so it
                 // is told the new size along with the server.
-                x11ResizeWindow(w.handle, event.width, event.height);
-                SDL_SetWindowSize(w.sdl, event.width, event.height);
+                PresentRect area = childArea(event.width, event.height);
+                x11MoveResizeWindow(w.handle, area.x, area.y, area.width, area.height);
+                SDL_SetWindowSize(w.sdl, area.width, area.height);
                 presenterInvalidate(&w.present);
             }
         }
@@ -353,6 +354,11 @@ void desktopInit(int argc, char** argv) {
 }
 
 void desktopShutdown() {
+    // Windows still up (a start that failed after its window was made) let
+    // their presenters finish first: a warm-up thread may still be writing
+    // into the window surface that SDL frees below.
+    for (DesktopWindow& w : gWindows)
+        if (w.proc && !w.lost) presenterDestroy(&w.present);
     x11Close();
     if (gVideoLost) return;
     if (gVideoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -391,7 +397,8 @@ WindowHandle platCreateWindow(const char* className, int kind, WindowHandle pare
     if (kind == WindowKindPreview || kind == WindowKindHosted) {
         // Our own child of the host's window: the host keeps its window and
         // its input as they are, and we select what we like on ours.
-        WindowHandle child = x11CreateChild(parent, width, height);
+        PresentRect area = childArea(width, height);
+        WindowHandle child = x11CreateChild(parent, area.x, area.y, area.width, area.height);
         if (!child) return 0;
         slot->sdl = SDL_CreateWindowFrom((void*)(uintptr_t)child);
         if (!slot->sdl) return 0;

@@ -66,14 +66,14 @@ int x11WindowSize(WindowHandle window, int* width, int* height) {
     return 1;
 }
 
-WindowHandle x11CreateChild(WindowHandle parent, int width, int height) {
+WindowHandle x11CreateChild(WindowHandle parent, int x, int y, int width, int height) {
     if (!fitsX11(parent) || !x11Open() || width <= 0 || height <= 0) return 0;
     gLastError = 0;
     bool onRoot = (Window)parent == DefaultRootWindow(gDisplay);
     XSetWindowAttributes attributes{};
     attributes.background_pixel = BlackPixel(gDisplay, DefaultScreen(gDisplay));
     attributes.override_redirect = onRoot ? True : False;
-    Window child = XCreateWindow(gDisplay, (Window)parent, 0, 0, (unsigned)width, (unsigned)height, 0, CopyFromParent,
+    Window child = XCreateWindow(gDisplay, (Window)parent, x, y, (unsigned)width, (unsigned)height, 0, CopyFromParent,
                                  InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect, &attributes);
     XSync(gDisplay, False);
     if (gLastError || !child) return 0;
@@ -83,9 +83,9 @@ WindowHandle x11CreateChild(WindowHandle parent, int width, int height) {
     return gLastError ? 0 : (WindowHandle)child;
 }
 
-void x11ResizeWindow(WindowHandle window, int width, int height) {
+void x11MoveResizeWindow(WindowHandle window, int x, int y, int width, int height) {
     if (!gDisplay || !fitsX11(window) || width <= 0 || height <= 0) return;
-    XResizeWindow(gDisplay, (Window)window, (unsigned)width, (unsigned)height);
+    XMoveResizeWindow(gDisplay, (Window)window, x, y, (unsigned)width, (unsigned)height);
     XFlush(gDisplay);
 }
 

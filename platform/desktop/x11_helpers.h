@@ -14,8 +14,8 @@ int x11WindowSize(WindowHandle window, int* width, int* height);
 // Creates a mapped child window of `parent`; 0 failed. A child of the root
 // window keeps below every other window and out of the window manager's
 // hands, as a picture drawn on the root would.
-WindowHandle x11CreateChild(WindowHandle parent, int width, int height);
-void x11ResizeWindow(WindowHandle window, int width, int height);
+WindowHandle x11CreateChild(WindowHandle parent, int x, int y, int width, int height);
+void x11MoveResizeWindow(WindowHandle window, int x, int y, int width, int height);
 // Puts the window on top without touching the input focus.
 void x11RaiseWindow(WindowHandle window);
 // Reports destruction and size changes of the window from now on.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A damaged password switch never opens the saver while a password hash is
-# stored: with the switch too long, a folder, a link to a good value or gone,
-# a key brings up the prompt and only the right password ends the saver. With
+# stored: with the switch too long, cut to its type, zero-filled (which reads
+# as type 0), a folder, a link to a good value or gone, a key brings up the
+# prompt and only the right password ends the saver. With
 # no hash stored, a missing switch still lets a key end it.
 set -u
 source "$(dirname "$0")/lib.sh"
@@ -26,10 +27,13 @@ set_password_with_a "$password"
 cp "$switch" "$work/good.value"
 
 # name: how the switch is damaged
-for damage in too_long folder link_to_good missing; do
+for damage in too_long type_alone zeros_8 zeros_5 folder link_to_good missing; do
   rm -rf "$switch"
   case $damage in
     too_long) printf '\x04\x00\x00\x00\x01\x00\x00\x00\x00' >"$switch" ;;
+    type_alone) printf '\x04\x00\x00\x00' >"$switch" ;;
+    zeros_8) head -c 8 /dev/zero >"$switch" ;;
+    zeros_5) head -c 5 /dev/zero >"$switch" ;;
     folder) mkdir "$switch" ;;
     link_to_good) ln -s "$work/good.value" "$switch" ;;
     missing) ;;
