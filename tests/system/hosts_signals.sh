@@ -39,8 +39,11 @@ CASES
 
 # A password is set through /a, started through the symlink.
 "$WORK/bin/snowlark" /a & app=$!; PIDS+=($app)
-wait_window "パスワードの変更" >/dev/null || fail "no password change dialog"
+dialog=$(wait_window "パスワードの変更") || fail "no password change dialog"
 sleep 0.5
+# The savers stopped above held the focus; without a window manager it is
+# left to no window when they go, so it is given to the dialog as one would.
+xdotool windowfocus "$dialog"
 xdotool type --delay 30 "$password"
 xdotool key Tab
 xdotool type --delay 30 "$password"
