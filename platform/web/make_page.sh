@@ -18,8 +18,9 @@ soundfont=/usr/share/sounds/sf2/TimGM6mb.sf2
 npm_dir="$build/npm"
 mkdir -p "$npm_dir"
 cp "$here/package.json" "$here/package-lock.json" "$npm_dir/"
-if ! cmp -s "$here/package-lock.json" "$npm_dir/node_modules/.package-lock.json" 2>/dev/null; then
-  (cd "$npm_dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+if ! cmp -s "$here/package-lock.json" "$npm_dir/installed-lock.json" 2>/dev/null; then
+  (cd "$npm_dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null)
+  cp "$here/package-lock.json" "$npm_dir/installed-lock.json"
 fi
 synth="$npm_dir/node_modules/js-synthesizer"
 

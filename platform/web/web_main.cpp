@@ -19,6 +19,7 @@
 namespace {
 
 int gEnded = 0;
+int gPointerSeen = 0;
 uint32_t gRgba[kScreenWidth * kScreenHeight];
 
 int64_t tickOf(uintptr_t user) { return ((const MidiSequencer*)user)->songTick; }
@@ -119,9 +120,15 @@ EMSCRIPTEN_KEEPALIVE const uint32_t* snowlark_rgba() {
 }
 
 // Input from the page, posted to the saver window as the desktop posts it.
-// x and y are in page pixels.
+// x and y are in the scene's pixels.
 EMSCRIPTEN_KEEPALIVE void snowlark_input(int message, int wParam, int x, int y) {
-    if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) web::setCursorPos(x, y);
+    if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
+        // A page learns where the pointer is only when it first moves: that
+        // is where it was when the scene started, as far as the close rules go.
+        if (!gPointerSeen) gShell.startCursorPos = Point32{x, y};
+        gPointerSeen = 1;
+        web::setCursorPos(x, y);
+    }
     platPostMessage(web::saverWindow(), (uint32_t)message, (uintptr_t)wParam, makePointParam(x, y));
 }
 

@@ -17,7 +17,7 @@ from web_browser import Browser  # noqa: E402
 
 FAILURES = []
 SEED = 1225
-FRAMES = [0, 7, 40, 81]
+FRAMES = [0, 7, 40, 81, 150]
 MIDI_SECONDS = 5
 
 
@@ -104,8 +104,9 @@ def scene(page, recorder, work):
         check(not browser.evaluate("snowlarkTest.ended"), "a click ended the page without saver=1")
     finally:
         browser.close()
-        for line in browser.console:
-            print("  console: " + line)
+        if FAILURES:
+            for line in browser.console:
+                print("  console: " + line)
 
     # Settings from the address; one that is not valid keeps the stored one.
     expected_second = recorder_frames(recorder, work, "0,1,0", "second")
