@@ -57,6 +57,8 @@ EMSCRIPTEN_KEEPALIVE int snowlark_start(int saver, double startSeconds, int char
         }
     }
     const int failed = saver ? createSaverWindow(0) : createHostedWindow();
+    // Frame n at n periods, as the recorder draws them, the first one at once.
+    web::frameTimerDueNow();
     return failed == 0;
 }
 

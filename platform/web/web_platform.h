@@ -22,6 +22,8 @@ int64_t nowMs();
 WindowHandle saverWindow();
 // The window timer's deadline and id; 0 when none runs.
 int frameTimerDue(int64_t* dueMs, uintptr_t* id);
+// The next tick at once: the first frame as soon as the scene is set up.
+void frameTimerDueNow();
 // Moves the window timer on past `nowMs`, keeping its phase: a late tick is
 // delivered once, never piled up.
 void frameTimerDelivered(int64_t nowMs);

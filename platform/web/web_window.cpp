@@ -50,6 +50,8 @@ int frameTimerDue(int64_t* dueMs, uintptr_t* id) {
     return 1;
 }
 
+void frameTimerDueNow() { gTimerDueMs = nowMs(); }
+
 void frameTimerDelivered(int64_t nowMs) {
     if (!gTimerPeriodMs) return;
     while (gTimerDueMs <= nowMs) gTimerDueMs += gTimerPeriodMs;

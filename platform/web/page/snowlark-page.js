@@ -34,10 +34,11 @@
 
   // What a test reads: frames the address names by number (capture=1,20,...),
   // the MIDI messages as the recorder logs them (midilog=1), and when the
-  // first frame was drawn.
+  // WebAssembly was compiled, the scene set up and the first frame drawn.
   const capture = new Set((params.get("capture") || "").split(",").filter((s) => /^[0-9]+$/.test(s)).map(Number));
   const logMidi = params.get("midilog") === "1";
   const test = (window.snowlarkTest = { frames: {}, midi: [], firstFrameMs: null, ended: false, started: false,
+                                        wasmMs: null, setUpMs: null,
                                         audioState: () => music.audioState(), peak: () => music.peak(),
                                         framesDrawn: () => 0 });
 
@@ -54,11 +55,21 @@
     return btoa(text);
   }
 
-  async function wasmBytes() {
-    const packed = Uint8Array.from(atob(window.SNOWLARK_WASM_GZ), (c) => c.charCodeAt(0));
+  // The WebAssembly comes compressed inside a script, so that the page works
+  // from file:// where nothing can be fetched; it is compiled as it unpacks.
+  function instantiateWasm(imports, receive) {
+    test.scriptMs = performance.now();
+    const text = atob(window.SNOWLARK_WASM_GZ);
     window.SNOWLARK_WASM_GZ = null;
+    const packed = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) packed[i] = text.charCodeAt(i);
     const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
-    return new Uint8Array(await new Response(stream).arrayBuffer());
+    const response = new Response(stream, { headers: { "Content-Type": "application/wasm" } });
+    WebAssembly.instantiateStreaming(response, imports).then((result) => {
+      test.wasmMs = performance.now();
+      receive(result.instance);
+    }, (e) => console.error("snowlark: the WebAssembly could not be loaded:", e));
+    return {};
   }
 
   function showHint() {
@@ -149,7 +160,7 @@
   }
 
   async function main() {
-    const moduleOptions = { wasmBinary: await wasmBytes(),
+    const moduleOptions = { instantiateWasm: instantiateWasm,
                             snowlarkMidi(ms, tick, bytes) {
                               if (logMidi) test.midi.push(ms + " " + tick + " " + hex(bytes));
                               music.midi(ms, bytes);
@@ -162,10 +173,11 @@
                                     choice("background", ["0", "1", "2"]), choice("music", ["0", "1"]),
                                     params.get("remember") === "1" ? 1 : 0);
     test.started = !!ok;
+    test.setUpMs = performance.now();
     test.framesDrawn = () => core._snowlark_frame_counter();
     if (!ok) return ended();
     listen();
-    requestAnimationFrame(step);
+    step();
   }
 
   main().catch((e) => console.error("snowlark:", e));
