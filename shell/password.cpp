@@ -15,13 +15,13 @@ int32_t gPasswordCheckDepth = 0;
 static int askPasswordComponent() {
     LibraryHandle library = platLoadLibrary(PASSWORD_COMPONENT);
     if (!library) {
-        writeErrorLog(textOf(kJapaneseTexts, TextLogLoadLibraryFailed));
+        writeErrorLog("%s", textOf(kJapaneseTexts, TextLogLoadLibraryFailed));
         platMessageBox(0, textOf(kJapaneseTexts, TextCannotVerify), textOf(kJapaneseTexts, TextCaptionSettingError));
         return 1;
     }
     auto verify = (VerifyScreenSavePwdFunction)platGetProcAddress(library, VERIFY_FUNCTION);
     if (!verify) {
-        writeErrorLog(textOf(kJapaneseTexts, TextLogVerifyMissing));
+        writeErrorLog("%s", textOf(kJapaneseTexts, TextLogVerifyMissing));
         platMessageBox(0, textOf(kJapaneseTexts, TextCannotVerify), textOf(kJapaneseTexts, TextCaptionSettingError));
         platFreeLibrary(library);
         return 1;
@@ -47,14 +47,14 @@ static int passwordHashStored(RegKey key) {
 static int passwordSwitchOn() {
     RegKey key = 0;
     if (!platRegCreateKey(kRegCurrentUser, DESKTOP_KEY, &key)) {
-        writeErrorLog(textOf(kJapaneseTexts, TextLogRegCreateKeyFailed));
+        writeErrorLog("%s", textOf(kJapaneseTexts, TextLogRegCreateKeyFailed));
         return 0;
     }
     // A value shorter than 4 bytes counts by the bytes it has.
     uint8_t bytes[4] = {0, 0, 0, 0};
     uint32_t length = sizeof bytes;
     if (!platRegQueryValue(key, PASSWORD_SWITCH_VALUE, nullptr, bytes, &length)) {
-        writeErrorLog(textOf(kJapaneseTexts, TextLogRegQueryValueFailed));
+        writeErrorLog("%s", textOf(kJapaneseTexts, TextLogRegQueryValueFailed));
         int hashStored = passwordHashStored(key);
         platRegCloseKey(key);
         return hashStored;

@@ -76,6 +76,8 @@ enum TextKey {
     TextInstallCannotWrite,
     TextInstallAdded,
     TextInstallAddedKept,
+    TextPageMusicHint,
+    TextPageClickToReturn,
     TextKeyCount
 };
 

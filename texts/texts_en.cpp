@@ -71,6 +71,8 @@ constexpr TextEntry kEntries[] = {
     {TextInstallCannotWrite, "snowlark: cannot write %s: %s; nothing was changed"},
     {TextInstallAdded, "snowlark: added snowlark --root to the programs in %s"},
     {TextInstallAddedKept, "snowlark: added snowlark --root to the programs in %s (the old file is kept with .bak appended)"},
+    {TextPageMusicHint, "Click or press a key for the music"},
+    {TextPageClickToReturn, "Click to return"},
 };
 
 }  // namespace

@@ -117,6 +117,10 @@ constexpr TextEntry kEntries[] = {
     {TextInstallCannotWrite, "snowlark: cannot write %s: %s; nothing was changed"},
     {TextInstallAdded, "snowlark: added snowlark --root to the programs in %s"},
     {TextInstallAddedKept, "snowlark: added snowlark --root to the programs in %s (the old file is kept with .bak appended)"},
+    {TextPageMusicHint,
+     "\x83\x4e\x83\x8a\x83\x62\x83\x4e\x82\xa9\x83\x4c\x81\x5b\x82\xc5\x89\xb9\x8a\x79\x82\xaa\x8e\x6e\x82\xdc\x82\xe8\x82\xdc\x82\xb7"},  // クリックかキーで音楽が始まります
+    {TextPageClickToReturn,
+     "\x83\x4e\x83\x8a\x83\x62\x83\x4e\x82\xc5\x96\xdf\x82\xe8\x82\xdc\x82\xb7"},  // クリックで戻ります
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Puts the page together from a build of the web preset:
 #   bash platform/web/make_page.sh build/web OUT_DIR
-# OUT_DIR gets index.html, its scripts, the scene's WebAssembly (compressed,
+# OUT_DIR gets index.html, its scripts, a read-me, the scene's WebAssembly (compressed,
 # inside a script so that the page works from file://), the synthesizer from
 # the npm registry (exact versions from package-lock.json) and the TimGM6mb
 # sound font with its licence.
@@ -26,7 +26,8 @@ synth="$npm_dir/node_modules/js-synthesizer"
 
 rm -rf "$out.tmp"
 mkdir -p "$out.tmp/soundfont" "$out.tmp/licences"
-cp "$here"/page/index.html "$here"/page/*.js "$build/snowlark.js" "$out.tmp/"
+cp "$here"/page/index.html "$here"/page/*.js "$here"/page/README.txt "$build/snowlark.js" "$out.tmp/"
+cp "$here/../../LICENSE" "$out.tmp/licences/snowlark.txt"
 { printf 'window.SNOWLARK_WASM_GZ="'; gzip -9cn "$build/snowlark.wasm" | base64 -w0; printf '";\n'; } \
   > "$out.tmp/snowlark-wasm.js"
 cp "$synth/dist/js-synthesizer.min.js" "$synth/externals/libfluidsynth-2.4.6.js" "$out.tmp/"

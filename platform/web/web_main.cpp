@@ -4,6 +4,7 @@
 // timer and the music's timer run at their deadlines on page time, and the
 // finished frame is handed to the canvas.
 #include "music/midi_sequencer.h"
+#include "platform/common/sjis.h"
 #include "platform/web/web_platform.h"
 #include "platform/windowing.h"
 #include "render/screen_geometry.h"
@@ -13,14 +14,27 @@
 #include "shell/settings_texts.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
+#include "texts/texts.h"
 
 #include <emscripten.h>
+#include <string>
 
 namespace {
 
 int gEnded = 0;
 int gPointerSeen = 0;
 uint32_t gRgba[kScreenWidth * kScreenHeight];
+
+const TextTable* gTexts = &kEnglishTexts;
+
+// The texts the page itself shows, by the number its script asks for.
+constexpr TextKey kPageTexts[] = {TextPageMusicHint, TextPageClickToReturn};
+
+// The page's address may choose the language (lang=en|ja); else the browser's.
+EM_JS(void, webLanguages, (char* chosen, char* browser, int capacity), {
+    stringToUTF8(new URLSearchParams(location.search).get("lang") || "", chosen, capacity);
+    stringToUTF8(navigator.language || "", browser, capacity);
+});
 
 int64_t tickOf(uintptr_t user) { return ((const MidiSequencer*)user)->songTick; }
 
@@ -135,5 +149,20 @@ EMSCRIPTEN_KEEPALIVE void snowlark_input(int message, int wParam, int x, int y) 
 }
 
 EMSCRIPTEN_KEEPALIVE int snowlark_cursor_shown() { return web::cursorShown(); }
+
+// Chooses the texts' language once, before the page shows any.
+EMSCRIPTEN_KEEPALIVE void snowlark_choose_language() {
+    char chosen[32], browser[32];
+    webLanguages(chosen, browser, (int)sizeof chosen);
+    gTexts = &textTable(languageFromEnvironment(chosen, browser, nullptr, nullptr, nullptr));
+}
+
+// A text of the page (0 the music's hint, 1 the blank's), in UTF-8.
+EMSCRIPTEN_KEEPALIVE const char* snowlark_text(int which) {
+    static std::string utf8;
+    if (which < 0 || which >= (int)(sizeof kPageTexts / sizeof kPageTexts[0])) return "";
+    utf8 = sjisToUtf8(textOf(*gTexts, kPageTexts[which]));
+    return utf8.c_str();
+}
 
 }  // extern "C"

@@ -5,14 +5,14 @@
 // Address: ?background=0|1|2&characters=0|1&music=0|1 over the settings stored
 // in this browser (a value that is not one of these keeps the stored one);
 // remember=1 stores them; saver=1 lets input end the scene as a screen saver
-// does; seed=N starts the snow from N instead of the clock.
+// does; seed=N starts the snow from N instead of the clock; lang=en|ja
+// chooses the language of the page's few texts instead of the browser's.
 "use strict";
 (function () {
   const WM_KEYDOWN = 0x0100, WM_MOUSEMOVE = 0x0200, WM_LBUTTONDOWN = 0x0201, WM_RBUTTONDOWN = 0x0204;
   const WM_ACTIVATEAPP = 0x001c;
   const kWidth = 640, kHeight = 480;
 
-  const texts = window.SnowlarkTexts;
   const music = window.SnowlarkMusic;
   const params = new URLSearchParams(location.search);
   const canvas = document.getElementById("scene");
@@ -74,11 +74,12 @@
 
   function showHint() {
     const waiting = music.wanted() && !music.playing();
-    hint.textContent = texts.musicHint;
+    hint.textContent = pageText(0);
     hint.classList.toggle("gone", !waiting);
   }
 
   let core = null;
+  const pageText = (which) => core.UTF8ToString(core._snowlark_text(which));
 
   function drawFrame() {
     const rgba = core._snowlark_rgba();
@@ -108,7 +109,7 @@
     window.dispatchEvent(new Event("snowlark-close"));
     try { window.close(); } catch (e) {}
     canvas.style.display = "none";
-    blank.textContent = texts.clickToReturn;
+    blank.textContent = pageText(1);
     blank.style.display = "flex";
     blank.addEventListener("click", () => location.reload());
   }
@@ -167,6 +168,7 @@
                             },
                             snowlarkMidiReset() { music.reset(); } };
     core = await createSnowlark(moduleOptions);
+    core._snowlark_choose_language();
     music.attach(pageNow, showHint);
     origin = performance.now();
     const ok = core._snowlark_start(saver ? 1 : 0, seedFromAddress(), choice("characters", ["0", "1"]),
