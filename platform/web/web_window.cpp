@@ -1,15 +1,11 @@
 // The page's window: the canvas is the one saver window. Its procedure gets
 // the messages the page's loop takes from the queue; its timer is a deadline
 // that loop follows; a presented frame is the back buffer itself, which the
-// loop copies to the canvas. Dialogs, components and the error log do not
-// exist in a page.
+// loop copies to the canvas.
 #include "platform/common/memory_gdi.h"
 #include "platform/common/posted_queue.h"
 #include "platform/common/sjis.h"
-#include "platform/dialog.h"
 #include "platform/gdi.h"
-#include "platform/library.h"
-#include "platform/log_files.h"
 #include "platform/web/web_platform.h"
 #include "platform/windowing.h"
 #include "render/screen_geometry.h"
@@ -223,45 +219,3 @@ void platStretchToWindow(DcHandle windowDc, DcHandle source, int srcWidth, int s
     (void)dstWidth;
     (void)dstHeight;
 }
-
-// ---- what a page has none of: dialogs, components, the error log ----
-intptr_t platDialogBox(int templateId, WindowHandle owner, DialogProc proc) {
-    (void)templateId;
-    (void)owner;
-    (void)proc;
-    return -1;
-}
-intptr_t platSendDlgItemMessage(WindowHandle dialog, int controlId, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    (void)dialog;
-    (void)controlId;
-    (void)message;
-    (void)wParam;
-    (void)lParam;
-    return 0;
-}
-int platEndDialog(WindowHandle dialog, intptr_t result) {
-    (void)dialog;
-    (void)result;
-    return 0;
-}
-LibraryHandle platLoadLibrary(const char* name) {
-    (void)name;
-    return 0;
-}
-void* platGetProcAddress(LibraryHandle library, const char* functionName) {
-    (void)library;
-    (void)functionName;
-    return nullptr;
-}
-void platFreeLibrary(LibraryHandle library) { (void)library; }
-intptr_t platLogCreate(const char* folder, const char* fileName) {
-    (void)folder;
-    (void)fileName;
-    return 0;
-}
-void platLogWrite(intptr_t file, const void* bytes, uint32_t length) {
-    (void)file;
-    (void)bytes;
-    (void)length;
-}
-void platLogClose(intptr_t file) { (void)file; }

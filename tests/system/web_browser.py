@@ -34,6 +34,7 @@ class Browser:
         self.buffer = b""
         self.next_id = 0
         self.session = None
+        self.target = None
         self.console = []
 
     def _message(self):
@@ -63,8 +64,12 @@ class Browser:
                 return reply.get("result", {})
 
     def open(self, url):
-        target = self.call("Target.createTarget", session=False, url="about:blank")["targetId"]
-        self.session = self.call("Target.attachToTarget", session=False, targetId=target, flatten=True)["sessionId"]
+        """Opens url in a new tab, closing the one opened before."""
+        if self.target:
+            self.call("Target.closeTarget", session=False, targetId=self.target)
+        self.target = self.call("Target.createTarget", session=False, url="about:blank")["targetId"]
+        self.session = self.call("Target.attachToTarget", session=False, targetId=self.target,
+                                 flatten=True)["sessionId"]
         self.call("Runtime.enable")
         self.call("Page.enable")
         self.call("Page.navigate", url=url)

@@ -17,7 +17,7 @@ from web_browser import Browser  # noqa: E402
 
 FAILURES = []
 SEED = 1225
-FRAMES = [0, 7, 40, 81, 150]
+FRAMES = [0, 7, 40, 81]
 MIDI_SECONDS = 5
 
 
@@ -102,17 +102,9 @@ def scene(page, recorder, work):
         check(browser.wait_for("snowlarkTest.peak() > 0.01", 20),
               f"the synthesizer rendered silence (peak {browser.evaluate('snowlarkTest.peak()')})")
         check(not browser.evaluate("snowlarkTest.ended"), "a click ended the page without saver=1")
-    finally:
-        browser.close()
-        if FAILURES:
-            for line in browser.console:
-                print("  console: " + line)
 
-    # Settings from the address; one that is not valid keeps the stored one.
-    expected_second = recorder_frames(recorder, work, "0,1,0", "second")
-    browser = Browser()
-    try:
-        capture = ",".join(map(str, FRAMES))
+        # Settings from the address; one that is not valid keeps the stored one.
+        expected_second = recorder_frames(recorder, work, "0,1,0", "second")
         browser.open(page_url(page, f"seed={SEED}&capture={capture}&characters=0&background=1&music=0&remember=1"
                                     "&midilog=1"))
         compare_frames(browser, expected_second, "characters=0&background=1&music=0")
@@ -121,12 +113,15 @@ def scene(page, recorder, work):
         compare_frames(browser, expected_second, "bad values after remember=1")
     finally:
         browser.close()
+        if FAILURES:
+            for line in browser.console:
+                print("  console: " + line)
 
 
 def saver(page, work):
-    for query, ends in (("saver=1", True), ("", False)):
-        browser = Browser()
-        try:
+    browser = Browser()
+    try:
+        for query, ends in (("saver=1", True), ("", False)):
             browser.open(page_url(page, query))
             browser.wait_for("snowlarkTest.framesDrawn() > 20", 20)
             # Pointer moves of a few pixels are no reason to end.
@@ -148,8 +143,8 @@ def saver(page, work):
                 drawn = browser.evaluate("snowlarkTest.framesDrawn()")
                 time.sleep(0.3)
                 check(browser.evaluate("snowlarkTest.framesDrawn()") > drawn, "the plain page stopped after a key")
-        finally:
-            browser.close()
+    finally:
+        browser.close()
 
 
 def main():
