@@ -34,4 +34,4 @@ add_executable(snowlark ${CMAKE_SOURCE_DIR}/platform/web/web_main.cpp)
 target_link_libraries(snowlark PRIVATE snowlark_logic snowlark_platform_web snowlark_logic snowlark_platform_web)
 target_link_options(snowlark PRIVATE
   -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createSnowlark -sALLOW_MEMORY_GROWTH=1
-  -sEXPORTED_RUNTIME_METHODS=HEAPU8,UTF8ToString -sINITIAL_MEMORY=16MB -sFILESYSTEM=0)
+  -sEXPORTED_RUNTIME_METHODS=HEAPU8 -sINITIAL_MEMORY=16MB -sFILESYSTEM=0)

@@ -4,7 +4,6 @@
 // timer and the music's timer run at their deadlines on page time, and the
 // finished frame is handed to the canvas.
 #include "music/midi_sequencer.h"
-#include "platform/common/sjis.h"
 #include "platform/web/web_platform.h"
 #include "platform/windowing.h"
 #include "render/screen_geometry.h"
@@ -17,7 +16,6 @@
 #include "texts/texts.h"
 
 #include <emscripten.h>
-#include <string>
 
 namespace {
 
@@ -157,12 +155,11 @@ EMSCRIPTEN_KEEPALIVE void snowlark_choose_language() {
     gTexts = &textTable(languageFromEnvironment(chosen, browser, nullptr, nullptr, nullptr));
 }
 
-// A text of the page (0 the music's hint, 1 the blank's), in UTF-8.
+// A text of the page (0 the music's hint, 1 the blank's), in Shift_JIS: the
+// browser's own decoder reads it.
 EMSCRIPTEN_KEEPALIVE const char* snowlark_text(int which) {
-    static std::string utf8;
     if (which < 0 || which >= (int)(sizeof kPageTexts / sizeof kPageTexts[0])) return "";
-    utf8 = sjisToUtf8(textOf(*gTexts, kPageTexts[which]));
-    return utf8.c_str();
+    return textOf(*gTexts, kPageTexts[which]);
 }
 
 }  // extern "C"

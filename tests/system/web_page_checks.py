@@ -121,7 +121,7 @@ def scene(page, recorder, work):
 def saver(page, work):
     browser = Browser()
     try:
-        for query, ends in (("saver=1", True), ("", False)):
+        for query, ends in (("saver=1&lang=ja", True), ("", False)):
             browser.open(page_url(page, query))
             browser.wait_for("snowlarkTest.framesDrawn() > 20", 20)
             # Pointer moves of a few pixels are no reason to end.
@@ -135,7 +135,7 @@ def saver(page, work):
             if ends:
                 browser.screenshot(os.path.join(work, "ended.png"))
                 text = browser.evaluate("document.getElementById('blank').textContent")
-                check(text in ("Click to return", "クリックで戻ります"), f"no 'click to return' after the end: {text!r}")
+                check(text == "クリックで戻ります", f"no 'click to return' in Japanese after the end: {text!r}")
                 drawn = browser.evaluate("snowlarkTest.framesDrawn()")
                 time.sleep(0.3)
                 check(browser.evaluate("snowlarkTest.framesDrawn()") == drawn, "frames went on after the end")

@@ -79,7 +79,14 @@
   }
 
   let core = null;
-  const pageText = (which) => core.UTF8ToString(core._snowlark_text(which));
+  // The texts are Shift_JIS as the program keeps them; the browser's decoder
+  // for it is the Windows code page the program's tables use.
+  function pageText(which) {
+    const begin = core._snowlark_text(which);
+    let end = begin;
+    while (core.HEAPU8[end]) ++end;
+    return new TextDecoder("shift_jis").decode(core.HEAPU8.subarray(begin, end));
+  }
 
   function drawFrame() {
     const rgba = core._snowlark_rgba();
