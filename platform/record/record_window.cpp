@@ -2,7 +2,7 @@
 // as a handle, its frame timer is a period that the recorder's loop follows,
 // and a presented frame is the back buffer itself, kept for the outputs.
 // There is no cursor, no display mode, no input and no message queue.
-#include "platform/common/memory_gdi.h"
+#include "platform/common/headless/presented_frame.h"
 #include "platform/common/sjis.h"
 #include "platform/gdi.h"
 #include "platform/record/record_platform.h"
@@ -13,9 +13,6 @@
 namespace {
 
 uint32_t gTimerPeriodMs = 0;
-const uint16_t* gPresented = nullptr;
-int gPresentedWidth = 0;
-int gPresentedHeight = 0;
 
 }  // namespace
 
@@ -23,13 +20,7 @@ namespace record {
 
 uint32_t frameTimerPeriodMs() { return gTimerPeriodMs; }
 
-int presentedFrame(const uint16_t** bits, int* width, int* height) {
-    if (!gPresented) return 0;
-    *bits = gPresented;
-    *width = gPresentedWidth;
-    *height = gPresentedHeight;
-    return 1;
-}
+int presentedFrame(const uint16_t** bits, int* width, int* height) { return presented::frame(bits, width, height); }
 
 }  // namespace record
 
@@ -145,33 +136,4 @@ void platUpdateAllWindows() {}
 void platMessageBox(WindowHandle owner, const char* textSjis, const char* captionSjis) {
     (void)owner;
     fprintf(stderr, "snowlark-record: %s: %s\n", sjisToUtf8(captionSjis).c_str(), sjisToUtf8(textSjis).c_str());
-}
-
-// ---- drawing: the rest is shared with the desktop (common/memory_gdi_calls.cpp) ----
-DcHandle platGetWindowDc(WindowHandle window) { return memgdi::createContext(memgdi::DcWindow, window); }
-void platDeleteBitmap(BitmapHandle bitmap) {
-    // A released back buffer is no frame to write any more.
-    memgdi::Section* section = memgdi::section(bitmap);
-    if (section && section->pixels == gPresented) gPresented = nullptr;
-    memgdi::deleteSection(bitmap);
-}
-
-// The frame is the back buffer's memory as it stands: the recorder writes it
-// before the next frame is composed, so nothing is copied.
-void platPresent(DcHandle windowDc, DcHandle source, int width, int height) {
-    (void)windowDc;
-    uint16_t* bits;
-    int w, h;
-    if (!memgdi::pixels(source, &bits, &w, &h) || w != width || h != height) return;
-    gPresented = bits;
-    gPresentedWidth = w;
-    gPresentedHeight = h;
-}
-void platStretchToWindow(DcHandle windowDc, DcHandle source, int srcWidth, int srcHeight, int dstWidth, int dstHeight) {
-    (void)windowDc;
-    (void)source;
-    (void)srcWidth;
-    (void)srcHeight;
-    (void)dstWidth;
-    (void)dstHeight;
 }

@@ -21,7 +21,8 @@ add_custom_command(
           ${resource_files}
   COMMENT "Compiling the resources in")
 
-file(GLOB PLATFORM_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/common/*.cpp)
+file(GLOB PLATFORM_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/common/*.cpp
+     ${CMAKE_SOURCE_DIR}/platform/common/headless/*.cpp)
 list(REMOVE_ITEM PLATFORM_COMMON_SOURCES ${CMAKE_SOURCE_DIR}/platform/common/fluid_gm_synth.cpp)
 file(GLOB PLATFORM_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
 list(REMOVE_ITEM PLATFORM_WEB_SOURCES ${CMAKE_SOURCE_DIR}/platform/web/web_main.cpp)

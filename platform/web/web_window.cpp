@@ -2,7 +2,7 @@
 // the messages the page's loop takes from the queue; its timer is a deadline
 // that loop follows; a presented frame is the back buffer itself, which the
 // loop copies to the canvas.
-#include "platform/common/memory_gdi.h"
+#include "platform/common/headless/presented_frame.h"
 #include "platform/common/posted_queue.h"
 #include "platform/common/sjis.h"
 #include "platform/gdi.h"
@@ -25,10 +25,6 @@ posted::Queue gQueue = {};
 uintptr_t gTimerId = 0;
 uint32_t gTimerPeriodMs = 0;
 int64_t gTimerDueMs = 0;
-
-const uint16_t* gPresented = nullptr;
-int gPresentedWidth = 0;
-int gPresentedHeight = 0;
 
 int gCursorCounter = 0;
 Point32 gCursor = {0, 0};
@@ -53,13 +49,7 @@ void frameTimerDelivered(int64_t nowMs) {
     while (gTimerDueMs <= nowMs) gTimerDueMs += gTimerPeriodMs;
 }
 
-int presentedFrame(const uint16_t** bits, int* width, int* height) {
-    if (!gPresented) return 0;
-    *bits = gPresented;
-    *width = gPresentedWidth;
-    *height = gPresentedHeight;
-    return 1;
-}
+int presentedFrame(const uint16_t** bits, int* width, int* height) { return presented::frame(bits, width, height); }
 
 int takePosted(WindowMessage* message) { return posted::take(&gQueue, message); }
 int quitPosted() { return gQueue.quitPosted; }
@@ -192,30 +182,4 @@ void platUpdateAllWindows() {}
 void platMessageBox(WindowHandle owner, const char* textSjis, const char* captionSjis) {
     (void)owner;
     fprintf(stderr, "snowlark: %s: %s\n", sjisToUtf8(captionSjis).c_str(), sjisToUtf8(textSjis).c_str());
-}
-
-// ---- drawing: memory contexts, shared with the other platforms ----
-DcHandle platGetWindowDc(WindowHandle window) { return memgdi::createContext(memgdi::DcWindow, window); }
-void platDeleteBitmap(BitmapHandle bitmap) {
-    memgdi::Section* section = memgdi::section(bitmap);
-    if (section && section->pixels == gPresented) gPresented = nullptr;
-    memgdi::deleteSection(bitmap);
-}
-void platPresent(DcHandle windowDc, DcHandle source, int width, int height) {
-    (void)windowDc;
-    uint16_t* bits;
-    int w, h;
-    if (!memgdi::pixels(source, &bits, &w, &h) || w != width || h != height) return;
-    gPresented = bits;
-    gPresentedWidth = w;
-    gPresentedHeight = h;
-}
-// Only the preview stretches, and a page shows no preview.
-void platStretchToWindow(DcHandle windowDc, DcHandle source, int srcWidth, int srcHeight, int dstWidth, int dstHeight) {
-    (void)windowDc;
-    (void)source;
-    (void)srcWidth;
-    (void)srcHeight;
-    (void)dstWidth;
-    (void)dstHeight;
 }
