@@ -15,8 +15,10 @@ int platFindResource(int type, int id, const uint8_t** data, uint32_t* size) {
 void* platAllocate(size_t bytes) { return malloc(bytes ? bytes : 1); }
 void platFree(void* block) { free(block); }
 
-UserFileRead platReadUserFile(const char*, char*, uint32_t, uint32_t*) { return UserFileRead_Failed; }
-int platReplaceUserFile(const char*, const char*, uint32_t, const char*, uint32_t) { return 0; }
+UserFileRead platReadUserFile(const char*, char*, uint32_t, uint32_t*, UserFileStamp*) { return UserFileRead_Failed; }
+UserFileWrite platReplaceUserFile(const char*, const char*, uint32_t, const char*, uint32_t, const UserFileStamp*) {
+    return UserFileWrite_Failed;
+}
 const char* platUserFileError() { return "a page keeps no files"; }
 const char* platUserFilePath(const char* name) { return name; }
 
