@@ -15,13 +15,13 @@ int32_t gPasswordCheckDepth = 0;
 static int askPasswordComponent() {
     LibraryHandle library = platLoadLibrary(PASSWORD_COMPONENT);
     if (!library) {
-        writeErrorLog(textOf(kJapaneseTexts, TextLogLoadLibraryFailed));
+        writeErrorLog("%s", textOf(kJapaneseTexts, TextLogLoadLibraryFailed));
         platMessageBox(0, textOf(kJapaneseTexts, TextCannotVerify), textOf(kJapaneseTexts, TextCaptionSettingError));
         return 1;
     }
     auto verify = (VerifyScreenSavePwdFunction)platGetProcAddress(library, VERIFY_FUNCTION);
     if (!verify) {
-        writeErrorLog(textOf(kJapaneseTexts, TextLogVerifyMissing));
+        writeErrorLog("%s", textOf(kJapaneseTexts, TextLogVerifyMissing));
         platMessageBox(0, textOf(kJapaneseTexts, TextCannotVerify), textOf(kJapaneseTexts, TextCaptionSettingError));
         platFreeLibrary(library);
         return 1;
@@ -48,14 +48,14 @@ static int passwordHashStored(RegKey key) {
 static int passwordSwitchOn() {
     RegKey key = 0;
     if (!platRegCreateKey(kRegCurrentUser, DESKTOP_KEY, &key)) {
-        writeErrorLog(textOf(kJapaneseTexts, TextLogRegCreateKeyFailed));
+        writeErrorLog("%s", textOf(kJapaneseTexts, TextLogRegCreateKeyFailed));
         return 0;
     }
     uint8_t bytes[4] = {0, 0, 0, 0};
     uint32_t length = sizeof bytes;
     uint32_t type = REG_NONE;
     int read = platRegQueryValue(key, PASSWORD_SWITCH_VALUE, &type, bytes, &length);
-    if (!read) writeErrorLog(textOf(kJapaneseTexts, TextLogRegQueryValueFailed));
+    if (!read) writeErrorLog("%s", textOf(kJapaneseTexts, TextLogRegQueryValueFailed));
     int on = read && (bytes[0] | bytes[1] | bytes[2] | bytes[3]) != 0;
     int wellFormedOff = read && !on && type == REG_DWORD && length == sizeof bytes;
     if (!on && !wellFormedOff) on = passwordHashStored(key);

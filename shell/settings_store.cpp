@@ -27,7 +27,7 @@ static void encodeSettings(const SaverSettings* settings, uint8_t* bytes) {
 int GetRegData(SaverSettings* settings, const char* valueName) {
     RegKey key = 0;
     if (!platRegCreateKey(kRegUsers, SETTINGS_KEY, &key)) {
-        writeErrorLog(textOf(kJapaneseTexts, TextLogGetRegDataFailed));
+        writeErrorLog("%s", textOf(kJapaneseTexts, TextLogGetRegDataFailed));
         return 0;
     }
     uint8_t bytes[6] = {0, 0, 0, 0, 0, 0};
@@ -46,13 +46,13 @@ int GetRegData(SaverSettings* settings, const char* valueName) {
 int SetRegData(const SaverSettings* settings, const char* valueName) {
     RegKey key = 0;
     if (!platRegCreateKey(kRegUsers, SETTINGS_KEY, &key)) {
-        writeErrorLog(textOf(kJapaneseTexts, TextLogSetRegDataFailed));
+        writeErrorLog("%s", textOf(kJapaneseTexts, TextLogSetRegDataFailed));
         return 0;
     }
     uint8_t bytes[6];
     encodeSettings(settings, bytes);
     int stored = platRegSetValue(key, valueName, REG_BINARY, bytes, sizeof bytes);
     platRegCloseKey(key);
-    if (!stored) writeErrorLog(textOf(kJapaneseTexts, TextLogSetRegDataFailed));
+    if (!stored) writeErrorLog("%s", textOf(kJapaneseTexts, TextLogSetRegDataFailed));
     return stored;
 }

@@ -86,6 +86,8 @@ enum TextKey {
     TextInstallSeparator,
     TextInstallKeptBackup,
     TextInstallNewFile,
+    TextPageMusicHint,
+    TextPageClickToReturn,
     TextKeyCount
 };
 

@@ -94,6 +94,8 @@ constexpr TextEntry kEntries[] = {
     {TextInstallSeparator, ", "},
     {TextInstallKeptBackup, "; the old file is kept as %s.bak"},
     {TextInstallNewFile, " (a new file)"},
+    {TextPageMusicHint, "Click or press a key for the music"},
+    {TextPageClickToReturn, "Click to return"},
 };
 
 }  // namespace

@@ -45,4 +45,29 @@ int live(const Table* table) {
     return count;
 }
 
+int runNextStepped(Stepped* stepped, void (*setNow)(int64_t ms)) {
+    Timer* timer = nextDue(&stepped->table);
+    if (!timer) return 0;
+    setNow(timer->dueMs);
+    stepped->inCallback = 1;
+    stepped->runningUser = timer->user;
+    fire(timer);
+    stepped->inCallback = 0;
+    stepped->runningUser = 0;
+    return 1;
+}
+
+uint32_t setSteppedEvent(Stepped* stepped, int64_t nowMs, uint32_t delayMs, TimerCallback callback, uintptr_t user,
+                         uint32_t flags) {
+    if (!callback || delayMs == 0) return 0;  // a zero period would never let time move on
+    return add(&stepped->table, delayMs, flags, nowMs, callback, user);
+}
+
+uint32_t killSteppedEvent(Stepped* stepped, uint32_t timerId) {
+    Timer* timer = find(&stepped->table, timerId);
+    if (!timer) return 1;
+    *timer = Timer{};
+    return 0;
+}
+
 }  // namespace vtimer

@@ -36,4 +36,19 @@ void fire(Timer* timer);
 // How many timers run.
 int live(const Table* table);
 
+// The periodic timer of a platform whose clock its own loop moves: the
+// timers, and the user value of the callback running (for a MIDI log's tick).
+struct Stepped {
+    Table table;
+    int inCallback;
+    uintptr_t runningUser;
+};
+// Moves the clock to the first deadline through setNow and runs that
+// callback. 0 when no timer runs.
+int runNextStepped(Stepped* stepped, void (*setNow)(int64_t ms));
+// platTimeSetEvent and platTimeKillEvent on that clock, now at nowMs.
+uint32_t setSteppedEvent(Stepped* stepped, int64_t nowMs, uint32_t delayMs, TimerCallback callback, uintptr_t user,
+                         uint32_t flags);
+uint32_t killSteppedEvent(Stepped* stepped, uint32_t timerId);
+
 }  // namespace vtimer

@@ -2,12 +2,9 @@
 // as a handle, its frame timer is a period that the recorder's loop follows,
 // and a presented frame is the back buffer itself, kept for the outputs.
 // There is no cursor, no display mode, no input and no message queue.
-#include "platform/common/memory_gdi.h"
+#include "platform/common/headless/presented_frame.h"
 #include "platform/common/sjis.h"
-#include "platform/dialog.h"
 #include "platform/gdi.h"
-#include "platform/library.h"
-#include "platform/log_files.h"
 #include "platform/record/record_platform.h"
 #include "platform/windowing.h"
 
@@ -16,9 +13,6 @@
 namespace {
 
 uint32_t gTimerPeriodMs = 0;
-const uint16_t* gPresented = nullptr;
-int gPresentedWidth = 0;
-int gPresentedHeight = 0;
 
 }  // namespace
 
@@ -26,13 +20,7 @@ namespace record {
 
 uint32_t frameTimerPeriodMs() { return gTimerPeriodMs; }
 
-int presentedFrame(const uint16_t** bits, int* width, int* height) {
-    if (!gPresented) return 0;
-    *bits = gPresented;
-    *width = gPresentedWidth;
-    *height = gPresentedHeight;
-    return 1;
-}
+int presentedFrame(const uint16_t** bits, int* width, int* height) { return presented::frame(bits, width, height); }
 
 }  // namespace record
 
@@ -149,75 +137,3 @@ void platMessageBox(WindowHandle owner, const char* textSjis, const char* captio
     (void)owner;
     fprintf(stderr, "snowlark-record: %s: %s\n", sjisToUtf8(captionSjis).c_str(), sjisToUtf8(textSjis).c_str());
 }
-
-// ---- drawing: the rest is shared with the desktop (common/memory_gdi_calls.cpp) ----
-DcHandle platGetWindowDc(WindowHandle window) { return memgdi::createContext(memgdi::DcWindow, window); }
-void platDeleteBitmap(BitmapHandle bitmap) {
-    // A released back buffer is no frame to write any more.
-    memgdi::Section* section = memgdi::section(bitmap);
-    if (section && section->pixels == gPresented) gPresented = nullptr;
-    memgdi::deleteSection(bitmap);
-}
-
-// The frame is the back buffer's memory as it stands: the recorder writes it
-// before the next frame is composed, so nothing is copied.
-void platPresent(DcHandle windowDc, DcHandle source, int width, int height) {
-    (void)windowDc;
-    uint16_t* bits;
-    int w, h;
-    if (!memgdi::pixels(source, &bits, &w, &h) || w != width || h != height) return;
-    gPresented = bits;
-    gPresentedWidth = w;
-    gPresentedHeight = h;
-}
-void platStretchToWindow(DcHandle windowDc, DcHandle source, int srcWidth, int srcHeight, int dstWidth, int dstHeight) {
-    (void)windowDc;
-    (void)source;
-    (void)srcWidth;
-    (void)srcHeight;
-    (void)dstWidth;
-    (void)dstHeight;
-}
-
-// ---- what only the other modes use: dialogs, components, the error log ----
-intptr_t platDialogBox(int templateId, WindowHandle owner, DialogProc proc) {
-    (void)templateId;
-    (void)owner;
-    (void)proc;
-    return -1;
-}
-intptr_t platSendDlgItemMessage(WindowHandle dialog, int controlId, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    (void)dialog;
-    (void)controlId;
-    (void)message;
-    (void)wParam;
-    (void)lParam;
-    return 0;
-}
-int platEndDialog(WindowHandle dialog, intptr_t result) {
-    (void)dialog;
-    (void)result;
-    return 0;
-}
-LibraryHandle platLoadLibrary(const char* name) {
-    (void)name;
-    return 0;
-}
-void* platGetProcAddress(LibraryHandle library, const char* functionName) {
-    (void)library;
-    (void)functionName;
-    return nullptr;
-}
-void platFreeLibrary(LibraryHandle library) { (void)library; }
-// The recorder writes only the files it was asked for: no error log.
-intptr_t platLogCreate(const char* folder, const char* fileName) {
-    (void)folder;
-    (void)fileName;
-    return 0;
-}
-void platLogWrite(intptr_t file, const void* bytes, uint32_t length) {
-    (void)file;
-    (void)bytes;
-    (void)length;
-}
-void platLogClose(intptr_t file) { (void)file; }

@@ -8,48 +8,33 @@
 
 namespace {
 
-vtimer::Table gTimers = {};
-record::CallbackContext gRunning = {0, 0};
+vtimer::Stepped gTimers = {};
 
 }  // namespace
 
 namespace record {
 
-CallbackContext currentCallback() { return gRunning; }
+CallbackContext currentCallback() { return CallbackContext{gTimers.inCallback, gTimers.runningUser}; }
 
 int nextTimerDue(int64_t* dueMs) {
-    vtimer::Timer* timer = vtimer::nextDue(&gTimers);
+    vtimer::Timer* timer = vtimer::nextDue(&gTimers.table);
     if (!timer) return 0;
     *dueMs = timer->dueMs;
     return 1;
 }
 
-int runNextTimer() {
-    vtimer::Timer* timer = vtimer::nextDue(&gTimers);
-    if (!timer) return 0;
-    setNowMs(timer->dueMs);
-    gRunning = CallbackContext{1, timer->user};
-    vtimer::fire(timer);
-    gRunning = CallbackContext{0, 0};
-    return 1;
-}
+int runNextTimer() { return vtimer::runNextStepped(&gTimers, setNowMs); }
 
 }  // namespace record
 
 uint32_t platTimeSetEvent(uint32_t delayMs, uint32_t resolutionMs, TimerCallback callback, uintptr_t user,
                           uint32_t flags) {
     (void)resolutionMs;
-    if (!callback || delayMs == 0) return 0;  // a zero period would never let time move on
-    return vtimer::add(&gTimers, delayMs, flags, record::nowMs(), callback, user);
+    return vtimer::setSteppedEvent(&gTimers, record::nowMs(), delayMs, callback, user, flags);
 }
 
 // Virtual time costs nothing to step through: every callback still runs on
 // its own deadline.
 void platTimeIdleCallbacks(uint32_t, uint32_t) {}
 
-uint32_t platTimeKillEvent(uint32_t timerId) {
-    vtimer::Timer* timer = vtimer::find(&gTimers, timerId);
-    if (!timer) return 1;
-    *timer = vtimer::Timer{};
-    return 0;
-}
+uint32_t platTimeKillEvent(uint32_t timerId) { return vtimer::killSteppedEvent(&gTimers, timerId); }
