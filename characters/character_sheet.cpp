@@ -1,13 +1,12 @@
 #include "characters/character_sheet.h"
 
-#include "characters/character_texts.h"
 #include "characters/sheet_block.h"
 #include "characters/sheet_mask.h"
 #include "platform/memory.h"
 #include "platform/resources.h"
 #include "platform/windowing.h"
 #include "render/bitmap_resource.h"
-#include "render/sjis_texts.h"
+#include "texts/texts.h"
 
 #include <cstring>
 
@@ -50,7 +49,7 @@ int drawPicture(const uint8_t* picture, uint32_t pictureSize, Surface& target, c
 // A damaged block or a failed allocation fails the set-up like a surface
 // that cannot be made.
 int refuse() {
-    platMessageBox(0, TEXT_SURFACE_CREATE_FAILED, CAPTION_CHECK);
+    platMessageBox(0, textOf(kJapaneseTexts, TextSurfaceCreateFailed), textOf(kJapaneseTexts, TextCaptionCheck));
     return 0;
 }
 
@@ -100,7 +99,7 @@ int loadCharacterSheet(CharacterSheet** slot, Surface* picture, Surface* mask, c
     destroyCharacterSheet(slot);
     *slot = (CharacterSheet*)platAllocate(sizeof(CharacterSheet));
     if (!*slot) {
-        platMessageBox(0, TEXT_BRD_LOAD_FAILED, CAPTION_BRD_LOAD);
+        platMessageBox(0, textOf(kJapaneseTexts, TextBrdLoadFailed), textOf(kJapaneseTexts, TextCaptionBrdLoad));
         return 0;
     }
     memset(*slot, 0, sizeof **slot);

@@ -13,3 +13,7 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   set_source_files_properties(${CMAKE_SOURCE_DIR}/render/blit.cpp PROPERTIES COMPILE_OPTIONS -Wno-psabi)
 endif()
 target_include_directories(snowlark_logic PUBLIC ${CMAKE_SOURCE_DIR})
+
+# The texts people read, below every other room.
+add_subdirectory(${CMAKE_SOURCE_DIR}/texts ${CMAKE_BINARY_DIR}/texts)
+target_link_libraries(snowlark_logic PUBLIC snowlark_texts)

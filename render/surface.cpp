@@ -2,9 +2,9 @@
 
 #include "platform/windowing.h"
 #include "render/pixel_format.h"
-#include "render/sjis_texts.h"
 
 #include "platform/memory.h"
+#include "texts/texts.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -77,7 +77,7 @@ int compatibleDIBSURFACE(Surface* surface, BitmapHandle* bitmapSlot, DibImage* i
             return 1;
         }
     }
-    platMessageBox(platGetActiveWindow(), TEXT_DIB_HDC_FAILED, CAPTION_COMPATIBLE_DIB);
+    platMessageBox(platGetActiveWindow(), textOf(kJapaneseTexts, TextDibHdcFailed), textOf(kJapaneseTexts, TextCaptionCompatibleDib));
     platReleaseScreenDc(screen);
     return 0;
 }
@@ -97,12 +97,12 @@ void destroySurface(Surface* surface) {
 int createSurface(Surface* surface, int32_t depth, int32_t width, int32_t height) {
     destroySurface(surface);
     if (!createDibImage(&surface->image, depth, width, height)) {
-        platMessageBox(0, TEXT_SURFACE_CREATE_FAILED, CAPTION_CHECK);
+        platMessageBox(0, textOf(kJapaneseTexts, TextSurfaceCreateFailed), textOf(kJapaneseTexts, TextCaptionCheck));
         return 0;
     }
     if (!compatibleDIBSURFACE(surface, &surface->bitmap, surface->image, 1)) {
         destroySurface(surface);
-        platMessageBox(0, TEXT_SURFACE_GDI_FAILED, CAPTION_CHECK);
+        platMessageBox(0, textOf(kJapaneseTexts, TextSurfaceGdiFailed), textOf(kJapaneseTexts, TextCaptionCheck));
         return 0;
     }
     return 1;

@@ -10,6 +10,7 @@
 #include "snow/flake_drawing.h"
 #include "snow/ground.h"
 #include "snow/random.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr int32_t kWipeHeight = 32;
 
 int createSceneSurface(Surface* surface, int width, int height, const char* failureText) {
     if (createSurface(surface, 16, width, height)) return 1;
-    platMessageBox(0, failureText, CAPTION_DIB_CREATE);
+    platMessageBox(0, failureText, textOf(kJapaneseTexts, TextCaptionDibCreate));
     return 0;
 }
 
@@ -37,22 +38,22 @@ int setupScene(Scene& scene, const SaverSettings& settings, WindowHandle window,
 
     scene.font = platCreateFont(16, 400, FONT_FACE_MINCHO);
     if (!scene.font) {
-        platMessageBox(0, TEXT_FONT_FAILED, CAPTION_FONT_CREATE);
+        platMessageBox(0, textOf(kJapaneseTexts, TextFontFailed), textOf(kJapaneseTexts, TextCaptionFontCreate));
         return 0;
     }
     platMoveWindow(window, 0, 0, kScreenWidth, kScreenHeight);
 
-    if (!createSceneSurface(&scene.backBuffer, kScreenWidth, kScreenHeight, TEXT_SURFACE_FAILED)) return 0;
+    if (!createSceneSurface(&scene.backBuffer, kScreenWidth, kScreenHeight, textOf(kJapaneseTexts, TextSceneSurfaceFailed))) return 0;
     probePixelFormat(scene.backBuffer.dc, scene.backBuffer.image, 16, &scene.pixelFormat);
-    if (!createSceneSurface(&scene.composite, kScreenWidth, kScreenHeight, TEXT_SURFACE_FAILED)) return 0;
-    if (!createSceneSurface(&scene.backgroundPicture, kScreenWidth, kScreenHeight, TEXT_SURFACE_FAILED)) return 0;
+    if (!createSceneSurface(&scene.composite, kScreenWidth, kScreenHeight, textOf(kJapaneseTexts, TextSceneSurfaceFailed))) return 0;
+    if (!createSceneSurface(&scene.backgroundPicture, kScreenWidth, kScreenHeight, textOf(kJapaneseTexts, TextSceneSurfaceFailed))) return 0;
     setupBackgroundPicture(scene.background, settings.backgroundChoice, scene.backgroundPicture, scene.pixelFormat);
 
-    if (!createSceneSurface(&scene.groundStrip, kScreenWidth, kGroundRows, TEXT_SURFACE00_FAILED)) return 0;
-    if (!createSceneSurface(&scene.wipeMask, kWipeWidth, kWipeHeight, TEXT_SURFACE00_FAILED)) return 0;
+    if (!createSceneSurface(&scene.groundStrip, kScreenWidth, kGroundRows, textOf(kJapaneseTexts, TextSceneSurface00Failed))) return 0;
+    if (!createSceneSurface(&scene.wipeMask, kWipeWidth, kWipeHeight, textOf(kJapaneseTexts, TextSceneSurface00Failed))) return 0;
     setupWipeMask(scene.wipeMask, scene.pixelFormat);
     for (Surface& glow : scene.flakeSprites.glow)
-        if (!createSceneSurface(&glow, FlakeSpriteSize, FlakeSpriteSize, TEXT_SURFACE00_FAILED)) return 0;
+        if (!createSceneSurface(&glow, FlakeSpriteSize, FlakeSpriteSize, textOf(kJapaneseTexts, TextSceneSurface00Failed))) return 0;
     buildFlakeSprites(scene.flakeSprites, scene.pixelFormat);
 
     // The loader has shown its own message, if any.

@@ -1,10 +1,4 @@
-// Fixed texts of the scene's failure messages, as Shift_JIS byte strings.
+// The scene's font face, as Shift_JIS bytes; a name, not a text people read.
 #pragma once
 
-#define TEXT_SURFACE_FAILED "\x82\xb3\x81\x5b\x82\xd3\x82\xa5\x82\xb7\x8d\xec\x90\xac\x82\xc9\x8e\xb8\x94\x73"  // さーふぇす作成に失敗
-#define TEXT_SURFACE00_FAILED \
-    "\x82\xb3\x81\x5b\x82\xd3\x82\xa5\x82\xb7\x30\x30\x8d\xec\x90\xac\x82\xc9\x8e\xb8\x94\x73"  // さーふぇす00作成に失敗
-#define CAPTION_DIB_CREATE "\x44\x49\x42\x8d\xec\x90\xac"                                  // DIB作成
-#define TEXT_FONT_FAILED "\x46\x4f\x4e\x54\x8d\xec\x90\xac\x82\xc9\x8e\xb8\x94\x73"         // FONT作成に失敗
-#define CAPTION_FONT_CREATE "\x46\x4f\x4e\x54\x8d\xec\x90\xac"                             // FONT作成
-#define FONT_FACE_MINCHO "\x82\x6c\x82\x72\x20\x96\xbe\x92\xa9"                            // ＭＳ 明朝
+#define FONT_FACE_MINCHO "\x82\x6c\x82\x72\x20\x96\xbe\x92\xa9"  // ＭＳ 明朝

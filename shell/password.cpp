@@ -7,6 +7,7 @@
 #include "shell/error_log.h"
 #include "shell/password_texts.h"
 #include "shell/shell_state.h"
+#include "texts/texts.h"
 
 int32_t gPasswordCheckDepth = 0;
 
@@ -14,14 +15,14 @@ int32_t gPasswordCheckDepth = 0;
 static int askPasswordComponent() {
     LibraryHandle library = platLoadLibrary(PASSWORD_COMPONENT);
     if (!library) {
-        writeErrorLog(LOG_LOADLIBRARY_FAILED);
-        platMessageBox(0, TEXT_CANNOT_VERIFY, CAPTION_SETTING_ERROR);
+        writeErrorLog(textOf(kJapaneseTexts, TextLogLoadLibraryFailed));
+        platMessageBox(0, textOf(kJapaneseTexts, TextCannotVerify), textOf(kJapaneseTexts, TextCaptionSettingError));
         return 1;
     }
     auto verify = (VerifyScreenSavePwdFunction)platGetProcAddress(library, VERIFY_FUNCTION);
     if (!verify) {
-        writeErrorLog(LOG_VERIFY_MISSING);
-        platMessageBox(0, TEXT_CANNOT_VERIFY, CAPTION_SETTING_ERROR);
+        writeErrorLog(textOf(kJapaneseTexts, TextLogVerifyMissing));
+        platMessageBox(0, textOf(kJapaneseTexts, TextCannotVerify), textOf(kJapaneseTexts, TextCaptionSettingError));
         platFreeLibrary(library);
         return 1;
     }
@@ -46,14 +47,14 @@ static int passwordHashStored(RegKey key) {
 static int passwordSwitchOn() {
     RegKey key = 0;
     if (!platRegCreateKey(kRegCurrentUser, DESKTOP_KEY, &key)) {
-        writeErrorLog(LOG_REGCREATEKEY_FAILED);
+        writeErrorLog(textOf(kJapaneseTexts, TextLogRegCreateKeyFailed));
         return 0;
     }
     // A value shorter than 4 bytes counts by the bytes it has.
     uint8_t bytes[4] = {0, 0, 0, 0};
     uint32_t length = sizeof bytes;
     if (!platRegQueryValue(key, PASSWORD_SWITCH_VALUE, nullptr, bytes, &length)) {
-        writeErrorLog(LOG_REGQUERYVALUE_FAILED);
+        writeErrorLog(textOf(kJapaneseTexts, TextLogRegQueryValueFailed));
         int hashStored = passwordHashStored(key);
         platRegCloseKey(key);
         return hashStored;
@@ -76,7 +77,7 @@ int checkPassword(WindowHandle window) {
 void changeScreenSaverPassword(WindowHandle hostWindow) {
     LibraryHandle library = platLoadLibrary(CHANGE_COMPONENT);
     if (!library) {
-        platMessageBox(0, TEXT_MPR_MISSING, CAPTION_SAVER);
+        platMessageBox(0, textOf(kJapaneseTexts, TextMprMissing), textOf(kJapaneseTexts, TextCaptionSaver));
         return;
     }
     auto change = (PwdChangePasswordAFunction)platGetProcAddress(library, CHANGE_FUNCTION);

@@ -12,7 +12,7 @@
 #include "shell/settings_texts.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
-#include "shell/shell_texts.h"
+#include "texts/texts.h"
 
 ShellState gShell;
 Scene gSaverScene;
@@ -55,7 +55,7 @@ int createSaverWindow(int isPreview) {
     gShell.previewSize[0] = (int16_t)width;
     gShell.previewSize[1] = (int16_t)height;
     WindowHandle window = platCreateWindow(kSaverClassName, isPreview ? WindowKindPreview : WindowKindSaver,
-                                           gShell.hostWindow, width, height, SAVER_WINDOW_TITLE);
+                                           gShell.hostWindow, width, height, textOf(kJapaneseTexts, TextSaverWindowTitle));
     if (!window) return 1;
     gShell.saverWindow = window;
     gShell.windowDc = platGetWindowDc(window);
@@ -69,7 +69,7 @@ int createHostedWindow() {
     int height = 0;
     if (!platGetWindowSize(gShell.hostWindow, &width, &height)) return 1;
     WindowHandle window =
-        platCreateWindow(kSaverClassName, WindowKindHosted, gShell.hostWindow, width, height, SAVER_WINDOW_TITLE);
+        platCreateWindow(kSaverClassName, WindowKindHosted, gShell.hostWindow, width, height, textOf(kJapaneseTexts, TextSaverWindowTitle));
     if (!window) return 1;
     gShell.saverWindow = window;
     gShell.windowDc = platGetWindowDc(window);
@@ -118,7 +118,7 @@ int saverMain(InstanceHandle instance, const char* commandLine) {
         changeScreenSaverPassword(gShell.hostWindow);
         return 0;
     case InstallXscreensaver:
-        return installXscreensaver();
+        return installXscreensaver(kEnglishTexts);  // terminal lines: English until they are converted for the terminal
     case Hosted: {
         int failed = runHosted();
         if (failed >= 0) return failed;
@@ -134,10 +134,10 @@ int saverMain(InstanceHandle instance, const char* commandLine) {
             // fails for its host to see.
             if (gShell.saverMode == Preview) {
                 platReportStartError("the window given is not a window that can be drawn in", gShell.hostWindow);
-                platMessageBox(0, TEXT_WINDOW_FAILED, CAPTION_INIT_ERROR);
+                platMessageBox(0, textOf(kJapaneseTexts, TextWindowFailed), textOf(kJapaneseTexts, TextCaptionInitError));
                 return 1;
             }
-            platMessageBox(0, TEXT_WINDOW_FAILED, CAPTION_INIT_ERROR);
+            platMessageBox(0, textOf(kJapaneseTexts, TextWindowFailed), textOf(kJapaneseTexts, TextCaptionInitError));
             return 0;
         }
         break;

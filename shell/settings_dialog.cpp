@@ -5,13 +5,14 @@
 #include "shell/saved_settings.h"
 #include "shell/settings_store.h"
 #include "shell/settings_texts.h"
+#include "texts/texts.h"
 
 static intptr_t initSettingsDialog(WindowHandle dialog) {
     // A store that cannot be opened leaves the dialog empty.
     if (!GetRegData(&gSettings, SETTINGS_VALUE)) return 1;
-    platSendDlgItemMessage(dialog, kBackgroundCombo, CB_ADDSTRING, 0, (intptr_t)TEXT_STATION_1);
-    platSendDlgItemMessage(dialog, kBackgroundCombo, CB_ADDSTRING, 0, (intptr_t)TEXT_STATION_2);
-    platSendDlgItemMessage(dialog, kBackgroundCombo, CB_ADDSTRING, 0, (intptr_t)TEXT_ALTERNATE);
+    platSendDlgItemMessage(dialog, kBackgroundCombo, CB_ADDSTRING, 0, (intptr_t)textOf(kJapaneseTexts, TextStation1));
+    platSendDlgItemMessage(dialog, kBackgroundCombo, CB_ADDSTRING, 0, (intptr_t)textOf(kJapaneseTexts, TextStation2));
+    platSendDlgItemMessage(dialog, kBackgroundCombo, CB_ADDSTRING, 0, (intptr_t)textOf(kJapaneseTexts, TextAlternate));
     // A stored choice the list does not offer is shown as alternation, as the
     // scene runs it, so that OK never stores a value outside the list.
     int16_t choice = gSettings.backgroundChoice;
@@ -27,7 +28,7 @@ static void storeSettingsFromDialog(WindowHandle dialog) {
     gSettings.playMusic = platSendDlgItemMessage(dialog, kMusicCheck, BM_GETCHECK, 0, 0) != 0 ? 1 : 0;
     gSettings.backgroundChoice = (int16_t)platSendDlgItemMessage(dialog, kBackgroundCombo, CB_GETCURSEL, 0, 0);
     // The user is told when the change is lost; the stored value stays as it was.
-    if (!SetRegData(&gSettings, SETTINGS_VALUE)) platMessageBox(dialog, TEXT_CANNOT_STORE_SETTINGS, CAPTION_STORE_ERROR);
+    if (!SetRegData(&gSettings, SETTINGS_VALUE)) platMessageBox(dialog, textOf(kJapaneseTexts, TextCannotStoreSettings), textOf(kJapaneseTexts, TextCaptionStoreError));
 }
 
 intptr_t settingsDialogProc(WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {

@@ -3,6 +3,7 @@
 #include "platform/registry.h"
 #include "shell/error_log.h"
 #include "shell/settings_texts.h"
+#include "texts/texts.h"
 
 #include <cstring>
 
@@ -26,7 +27,7 @@ static void encodeSettings(const SaverSettings* settings, uint8_t* bytes) {
 int GetRegData(SaverSettings* settings, const char* valueName) {
     RegKey key = 0;
     if (!platRegCreateKey(kRegUsers, SETTINGS_KEY, &key)) {
-        writeErrorLog(LOG_GETREGDATA_FAILED);
+        writeErrorLog(textOf(kJapaneseTexts, TextLogGetRegDataFailed));
         return 0;
     }
     uint8_t bytes[6] = {0, 0, 0, 0, 0, 0};
@@ -45,13 +46,13 @@ int GetRegData(SaverSettings* settings, const char* valueName) {
 int SetRegData(const SaverSettings* settings, const char* valueName) {
     RegKey key = 0;
     if (!platRegCreateKey(kRegUsers, SETTINGS_KEY, &key)) {
-        writeErrorLog(LOG_SETREGDATA_FAILED);
+        writeErrorLog(textOf(kJapaneseTexts, TextLogSetRegDataFailed));
         return 0;
     }
     uint8_t bytes[6];
     encodeSettings(settings, bytes);
     int stored = platRegSetValue(key, valueName, REG_BINARY, bytes, sizeof bytes);
     platRegCloseKey(key);
-    if (!stored) writeErrorLog(LOG_SETREGDATA_FAILED);
+    if (!stored) writeErrorLog(textOf(kJapaneseTexts, TextLogSetRegDataFailed));
     return stored;
 }

@@ -3,9 +3,9 @@
 #include "characters/actor.h"
 #include "characters/character_sheet.h"
 #include "characters_fixture.h"
-#include "render/sjis_texts.h"
 #include "scene/scene.h"
 #include "support/process_state.h"
+#include "texts/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ TEST_F(CharactersInScene, ActorsAreResetAtSetUpAndSteppedOnlyWhenShown) {
 }
 
 TEST_F(CharactersInScene, DamagedOrMissingSheetStopsTheSetUp) {
-    const std::string surface = std::string(TEXT_SURFACE_CREATE_FAILED) + "|" + CAPTION_CHECK;
+    const std::string surface = std::string(textOf(kJapaneseTexts, TextSurfaceCreateFailed)) + "|" + textOf(kJapaneseTexts, TextCaptionCheck);
     for (bool missing : {false, true}) {
         SCOPED_TRACE(missing);
         teardownScene(*scene);

@@ -1,11 +1,10 @@
 // Loading the BRD block: the tables it yields, the picture drawn into the
 // sheet surface, the mask, and the blocks it refuses.
 #include "characters/character_sheet.h"
-#include "characters/character_texts.h"
 #include "characters/sheet_block.h"
 #include "characters/sheet_mask.h"
 #include "characters_fixture.h"
-#include "render/sjis_texts.h"
+#include "texts/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -160,8 +159,8 @@ TEST_F(CharacterSheetLoad, MissingResourceFailsSilently) {
 
 TEST_F(CharacterSheetLoad, AllocationFailuresShowTheirMessages) {
     offerBlock(packBlock(smallSheet()));
-    const std::string brd = std::string(TEXT_BRD_LOAD_FAILED) + "|" + CAPTION_BRD_LOAD;
-    const std::string surface = std::string(TEXT_SURFACE_CREATE_FAILED) + "|" + CAPTION_CHECK;
+    const std::string brd = std::string(textOf(kJapaneseTexts, TextBrdLoadFailed)) + "|" + textOf(kJapaneseTexts, TextCaptionBrdLoad);
+    const std::string surface = std::string(textOf(kJapaneseTexts, TextSurfaceCreateFailed)) + "|" + textOf(kJapaneseTexts, TextCaptionCheck);
     // Allocations in order: the record, the four tables, then the surfaces.
     struct Case {
         int failAt;
@@ -246,7 +245,7 @@ const Damage kDamages[] = {
 };
 
 TEST_F(CharacterSheetLoad, DamagedBlocksAreRefused) {
-    const std::string surface = std::string(TEXT_SURFACE_CREATE_FAILED) + "|" + CAPTION_CHECK;
+    const std::string surface = std::string(textOf(kJapaneseTexts, TextSurfaceCreateFailed)) + "|" + textOf(kJapaneseTexts, TextCaptionCheck);
     for (const Damage& d : kDamages) {
         SCOPED_TRACE(d.name);
         resetProcessState();

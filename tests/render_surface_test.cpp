@@ -1,8 +1,8 @@
 #include "platform/scripted/scripted_platform.h"
 #include "render/pixel_format.h"
-#include "render/sjis_texts.h"
 #include "render/surface.h"
 #include "support/process_state.h"
+#include "texts/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +90,7 @@ TEST_F(SurfaceTest, FailedAllocationShowsOneBoxAndLeavesTheSurfaceEmpty) {
         EXPECT_EQ(surface.image, nullptr);
         EXPECT_EQ(surface.dc, 0u);
         ASSERT_EQ(scripted::record.messageBoxes.size(), 1u);
-        EXPECT_EQ(scripted::record.messageBoxes[0].text, TEXT_SURFACE_CREATE_FAILED);
+        EXPECT_EQ(scripted::record.messageBoxes[0].text, textOf(kJapaneseTexts, TextSurfaceCreateFailed));
         EXPECT_EQ(scripted::record.messageBoxes[0].caption, "check");
         EXPECT_EQ(scripted::record.messageBoxes[0].owner, 0u);
         EXPECT_EQ(scripted::record.liveAllocations, 0);
@@ -108,10 +108,10 @@ TEST_F(SurfaceTest, FailedBindingShowsTwoBoxesInTurn) {
         EXPECT_EQ(surface.dc, 0u);
         EXPECT_EQ(surface.bitmap, 0u);
         ASSERT_EQ(scripted::record.messageBoxes.size(), 2u);
-        EXPECT_EQ(scripted::record.messageBoxes[0].text, TEXT_DIB_HDC_FAILED);
+        EXPECT_EQ(scripted::record.messageBoxes[0].text, textOf(kJapaneseTexts, TextDibHdcFailed));
         EXPECT_EQ(scripted::record.messageBoxes[0].caption, "Error(compatibleDIBSURFACE)");
         EXPECT_EQ(scripted::record.messageBoxes[0].owner, 0x77u);
-        EXPECT_EQ(scripted::record.messageBoxes[1].text, TEXT_SURFACE_GDI_FAILED);
+        EXPECT_EQ(scripted::record.messageBoxes[1].text, textOf(kJapaneseTexts, TextSurfaceGdiFailed));
         EXPECT_EQ(scripted::record.messageBoxes[1].owner, 0u);
         EXPECT_EQ(scripted::record.liveAllocations, 0);
     }

@@ -1,11 +1,9 @@
 #include "platform/registry.h"
 #include "platform/scripted/scripted_platform.h"
-#include "render/sjis_texts.h"
 #include "scene/scene.h"
-#include "scene/scene_texts.h"
 #include "shell/shell.h"
-#include "shell/shell_texts.h"
 #include "support/process_state.h"
+#include "texts/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +21,8 @@ Boxes boxes() {
     return out;
 }
 
-const std::string kBindBoxes[2] = {std::string(TEXT_DIB_HDC_FAILED) + "|Error(compatibleDIBSURFACE)",
-                                   std::string(TEXT_SURFACE_GDI_FAILED) + "|check"};
+const std::string kBindBoxes[2] = {std::string(textOf(kJapaneseTexts, TextDibHdcFailed)) + "|Error(compatibleDIBSURFACE)",
+                                   std::string(textOf(kJapaneseTexts, TextSurfaceGdiFailed)) + "|check"};
 
 class SceneSetup : public testing::Test {
 protected:
@@ -57,19 +55,19 @@ TEST_F(SceneSetup, SurfaceFailuresShowTheirMessagesInOrder) {
         int section;  // DIB sections are made in surface-table order
         const char* sceneText;
     } cases[] = {
-        {1, TEXT_SURFACE_FAILED},    // the back buffer
-        {2, TEXT_SURFACE_FAILED},    // the composite
-        {3, TEXT_SURFACE_FAILED},    // the background picture
-        {4, TEXT_SURFACE00_FAILED},  // the ground strip
-        {5, TEXT_SURFACE00_FAILED},  // the wipe mask
-        {6, TEXT_SURFACE00_FAILED},  // the first flake sprite
-        {38, TEXT_SURFACE00_FAILED}, // the last flake sprite
+        {1, textOf(kJapaneseTexts, TextSceneSurfaceFailed)},    // the back buffer
+        {2, textOf(kJapaneseTexts, TextSceneSurfaceFailed)},    // the composite
+        {3, textOf(kJapaneseTexts, TextSceneSurfaceFailed)},    // the background picture
+        {4, textOf(kJapaneseTexts, TextSceneSurface00Failed)},  // the ground strip
+        {5, textOf(kJapaneseTexts, TextSceneSurface00Failed)},  // the wipe mask
+        {6, textOf(kJapaneseTexts, TextSceneSurface00Failed)},  // the first flake sprite
+        {38, textOf(kJapaneseTexts, TextSceneSurface00Failed)}, // the last flake sprite
     };
     for (const Case& c : cases) {
         restart();
         scripted::script.failDibSectionAt = c.section;
         EXPECT_EQ(setUp(), 0) << c.section;
-        Boxes expected = {kBindBoxes[0], kBindBoxes[1], std::string(c.sceneText) + "|" + CAPTION_DIB_CREATE};
+        Boxes expected = {kBindBoxes[0], kBindBoxes[1], std::string(c.sceneText) + "|" + textOf(kJapaneseTexts, TextCaptionDibCreate)};
         EXPECT_EQ(boxes(), expected) << c.section;
         EXPECT_FALSE(scripted::hasEvent("SetTimer")) << c.section;
     }
@@ -78,7 +76,7 @@ TEST_F(SceneSetup, SurfaceFailuresShowTheirMessagesInOrder) {
 TEST_F(SceneSetup, FontFailureStopsBeforeAnySurface) {
     scripted::script.failFont = 1;
     EXPECT_EQ(setUp(), 0);
-    EXPECT_EQ(boxes(), (Boxes{std::string(TEXT_FONT_FAILED) + "|" + CAPTION_FONT_CREATE}));
+    EXPECT_EQ(boxes(), (Boxes{std::string(textOf(kJapaneseTexts, TextFontFailed)) + "|" + textOf(kJapaneseTexts, TextCaptionFontCreate)}));
     EXPECT_EQ(scene->backBuffer.image, nullptr);
 }
 
@@ -183,7 +181,7 @@ TEST_F(SceneSetup, StartupFailureShowsTheWindowMessageLast) {
     EXPECT_EQ(saverMain(1, "/s"), 0);
     Boxes b = boxes();
     ASSERT_EQ(b.size(), 4u);
-    EXPECT_EQ(b.back(), std::string(TEXT_WINDOW_FAILED) + "|" + CAPTION_INIT_ERROR);
+    EXPECT_EQ(b.back(), std::string(textOf(kJapaneseTexts, TextWindowFailed)) + "|" + textOf(kJapaneseTexts, TextCaptionInitError));
 }
 
 TEST_F(SceneSetup, ClassOrWindowFailureShowsOnlyTheWindowMessage) {
@@ -192,7 +190,7 @@ TEST_F(SceneSetup, ClassOrWindowFailureShowsOnlyTheWindowMessage) {
         if (which == 0) scripted::script.failRegisterClass = 1;
         else scripted::script.failCreateWindow = 1;
         EXPECT_EQ(saverMain(1, "/s"), 0);
-        EXPECT_EQ(boxes(), (Boxes{std::string(TEXT_WINDOW_FAILED) + "|" + CAPTION_INIT_ERROR}));
+        EXPECT_EQ(boxes(), (Boxes{std::string(textOf(kJapaneseTexts, TextWindowFailed)) + "|" + textOf(kJapaneseTexts, TextCaptionInitError)}));
     }
 }
 

@@ -2,10 +2,9 @@
 #include "platform/scripted/scripted_platform.h"
 #include "shell/error_log.h"
 #include "shell/settings_store.h"
-#include "shell/settings_texts.h"
 #include "shell/shell.h"
-#include "shell/shell_texts.h"
 #include "support/process_state.h"
+#include "texts/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -127,9 +126,9 @@ TEST(SaverStart, UnopenableStoreStopsSetUp) {
     scripted::shellScript.unopenableKeys.push_back(kKey);
     EXPECT_EQ(saverMain(1, "/s"), 0);
     ASSERT_EQ(scripted::record.messageBoxes.size(), 1u);
-    EXPECT_EQ(scripted::record.messageBoxes[0].text, TEXT_WINDOW_FAILED);
-    EXPECT_EQ(scripted::record.messageBoxes[0].caption, CAPTION_INIT_ERROR);
-    EXPECT_EQ(scripted::shellRecord.logFiles["ERRORLOG/ELOG0000.LOG"], std::string(LOG_GETREGDATA_FAILED) + "\n");
+    EXPECT_EQ(scripted::record.messageBoxes[0].text, textOf(kJapaneseTexts, TextWindowFailed));
+    EXPECT_EQ(scripted::record.messageBoxes[0].caption, textOf(kJapaneseTexts, TextCaptionInitError));
+    EXPECT_EQ(scripted::shellRecord.logFiles["ERRORLOG/ELOG0000.LOG"], std::string(textOf(kJapaneseTexts, TextLogGetRegDataFailed)) + "\n");
     EXPECT_FALSE(scripted::hasEvent("ShowCursor 0"));  // nothing else of set-up ran
     resetProcessState();
 }
