@@ -32,4 +32,8 @@ uint32_t platTimeSetEvent(uint32_t delayMs, uint32_t resolutionMs, TimerCallback
     return vtimer::setSteppedEvent(&gTimers, web::nowMs(), delayMs, callback, user, flags);
 }
 
+// The page's timers run only on its frames; an idle callback costs nothing
+// to run on its own deadline.
+void platTimeIdleCallbacks(uint32_t, uint32_t) {}
+
 uint32_t platTimeKillEvent(uint32_t timerId) { return vtimer::killSteppedEvent(&gTimers, timerId); }
