@@ -15,14 +15,14 @@ int32_t gPasswordCheckDepth = 0;
 static int askPasswordComponent() {
     LibraryHandle library = platLoadLibrary(PASSWORD_COMPONENT);
     if (!library) {
-        writeErrorLog(textOf(kJapaneseTexts, TextLogLoadLibraryFailed));
-        platMessageBox(0, textOf(kJapaneseTexts, TextCannotVerify), textOf(kJapaneseTexts, TextCaptionSettingError));
+        writeErrorLog(textOf(*gShell.texts, TextLogLoadLibraryFailed));
+        platMessageBox(0, textOf(*gShell.texts, TextCannotVerify), textOf(*gShell.texts, TextCaptionSettingError));
         return 1;
     }
     auto verify = (VerifyScreenSavePwdFunction)platGetProcAddress(library, VERIFY_FUNCTION);
     if (!verify) {
-        writeErrorLog(textOf(kJapaneseTexts, TextLogVerifyMissing));
-        platMessageBox(0, textOf(kJapaneseTexts, TextCannotVerify), textOf(kJapaneseTexts, TextCaptionSettingError));
+        writeErrorLog(textOf(*gShell.texts, TextLogVerifyMissing));
+        platMessageBox(0, textOf(*gShell.texts, TextCannotVerify), textOf(*gShell.texts, TextCaptionSettingError));
         platFreeLibrary(library);
         return 1;
     }
@@ -47,14 +47,14 @@ static int passwordHashStored(RegKey key) {
 static int passwordSwitchOn() {
     RegKey key = 0;
     if (!platRegCreateKey(kRegCurrentUser, DESKTOP_KEY, &key)) {
-        writeErrorLog(textOf(kJapaneseTexts, TextLogRegCreateKeyFailed));
+        writeErrorLog(textOf(*gShell.texts, TextLogRegCreateKeyFailed));
         return 0;
     }
     // A value shorter than 4 bytes counts by the bytes it has.
     uint8_t bytes[4] = {0, 0, 0, 0};
     uint32_t length = sizeof bytes;
     if (!platRegQueryValue(key, PASSWORD_SWITCH_VALUE, nullptr, bytes, &length)) {
-        writeErrorLog(textOf(kJapaneseTexts, TextLogRegQueryValueFailed));
+        writeErrorLog(textOf(*gShell.texts, TextLogRegQueryValueFailed));
         int hashStored = passwordHashStored(key);
         platRegCloseKey(key);
         return hashStored;
@@ -77,7 +77,7 @@ int checkPassword(WindowHandle window) {
 void changeScreenSaverPassword(WindowHandle hostWindow) {
     LibraryHandle library = platLoadLibrary(CHANGE_COMPONENT);
     if (!library) {
-        platMessageBox(0, textOf(kJapaneseTexts, TextMprMissing), textOf(kJapaneseTexts, TextCaptionSaver));
+        platMessageBox(0, textOf(*gShell.texts, TextMprMissing), textOf(*gShell.texts, TextCaptionSaver));
         return;
     }
     auto change = (PwdChangePasswordAFunction)platGetProcAddress(library, CHANGE_FUNCTION);

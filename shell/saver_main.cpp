@@ -1,5 +1,6 @@
 #include "platform/dialog.h"
 #include "platform/gdi.h"
+#include "platform/user_language.h"
 #include "platform/windowing.h"
 #include "render/screen_geometry.h"
 #include "scene/scene.h"
@@ -34,7 +35,7 @@ int sceneSettings(SaverSettings* settings) {
 int setupSaverScene() {
     SaverSettings settings;
     if (!sceneSettings(&settings)) return 0;
-    const int ok = setupScene(gSaverScene, settings, gShell.saverWindow, gShell.windowDc);
+    const int ok = setupScene(gSaverScene, settings, gShell.saverWindow, gShell.windowDc, *gShell.texts);
     gShell.startCursorPos = gSaverScene.startCursorPos;
     gShell.frameTimer = gSaverScene.frameTimer;
     return ok;
@@ -55,7 +56,7 @@ int createSaverWindow(int isPreview) {
     gShell.previewSize[0] = (int16_t)width;
     gShell.previewSize[1] = (int16_t)height;
     WindowHandle window = platCreateWindow(kSaverClassName, isPreview ? WindowKindPreview : WindowKindSaver,
-                                           gShell.hostWindow, width, height, textOf(kJapaneseTexts, TextSaverWindowTitle));
+                                           gShell.hostWindow, width, height, textOf(*gShell.texts, TextSaverWindowTitle));
     if (!window) return 1;
     gShell.saverWindow = window;
     gShell.windowDc = platGetWindowDc(window);
@@ -69,7 +70,7 @@ int createHostedWindow() {
     int height = 0;
     if (!platGetWindowSize(gShell.hostWindow, &width, &height)) return 1;
     WindowHandle window =
-        platCreateWindow(kSaverClassName, WindowKindHosted, gShell.hostWindow, width, height, textOf(kJapaneseTexts, TextSaverWindowTitle));
+        platCreateWindow(kSaverClassName, WindowKindHosted, gShell.hostWindow, width, height, textOf(*gShell.texts, TextSaverWindowTitle));
     if (!window) return 1;
     gShell.saverWindow = window;
     gShell.windowDc = platGetWindowDc(window);
@@ -86,10 +87,10 @@ int runHosted() {
     case 0:
         return -1;
     case 1:
-        platReportStartError("the window given is not a window that can be drawn in", gShell.hostWindow);
+        platReportStartError(textOf(*gShell.texts, TextStartNotDrawable), gShell.hostWindow);
         return 1;
     default:
-        platReportStartError("the scene could not be set up", gShell.hostWindow);
+        platReportStartError(textOf(*gShell.texts, TextStartSceneFailed), gShell.hostWindow);
         return 1;
     }
 }
@@ -98,11 +99,11 @@ int runHosted() {
 
 int saverMain(InstanceHandle instance, const char* commandLine) {
     gShell.instance = instance;
+    gShell.language = platUserLanguage();
+    gShell.texts = &textTable(gShell.language);
     int parsed = parseCommandLine(commandLine);
     if (parsed == 2) {
-        platReportStartError("bad command line: use -root, -window-id ID, --characters, --no-characters, "
-                             "--background 0|1|2, --music, --no-music, or /s, /p ID, /c, /a",
-                             0);
+        platReportStartError(textOf(*gShell.texts, TextStartBadCommandLine), 0);
         return 1;
     }
     // The hosted mode is started by its host, which stops it; a running
@@ -112,7 +113,7 @@ int saverMain(InstanceHandle instance, const char* commandLine) {
 
     switch (gShell.saverMode) {
     case Configure:
-        platDialogBox(kSettingsDialogId, 0, settingsDialogProc);
+        platDialogBox(kSettingsDialogId, 0, settingsDialogProc, gShell.language);
         return 0;
     case ChangePassword:
         changeScreenSaverPassword(gShell.hostWindow);
@@ -133,11 +134,11 @@ int saverMain(InstanceHandle instance, const char* commandLine) {
             // A preview given an id that is no window of ours to draw in
             // fails for its host to see.
             if (gShell.saverMode == Preview) {
-                platReportStartError("the window given is not a window that can be drawn in", gShell.hostWindow);
-                platMessageBox(0, textOf(kJapaneseTexts, TextWindowFailed), textOf(kJapaneseTexts, TextCaptionInitError));
+                platReportStartError(textOf(*gShell.texts, TextStartNotDrawable), gShell.hostWindow);
+                platMessageBox(0, textOf(*gShell.texts, TextWindowFailed), textOf(*gShell.texts, TextCaptionInitError));
                 return 1;
             }
-            platMessageBox(0, textOf(kJapaneseTexts, TextWindowFailed), textOf(kJapaneseTexts, TextCaptionInitError));
+            platMessageBox(0, textOf(*gShell.texts, TextWindowFailed), textOf(*gShell.texts, TextCaptionInitError));
             return 0;
         }
         break;

@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/handles.h"
 #include "scene/scene_state.h"
+#include "texts/texts.h"
 
 #include <cstdint>
 
@@ -34,6 +35,8 @@ struct ShellState {
     uintptr_t frameTimer;
     int32_t timerDepth;
     SettingsOverrides overrides;
+    Language language;         // the user's, as the platform reports it at start
+    const TextTable* texts = &kEnglishTexts;  // that language's texts
 };
 
 extern ShellState gShell;

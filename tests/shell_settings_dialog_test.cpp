@@ -50,6 +50,7 @@ int findEmbeddedResourceForTest(const uint8_t** data, uint32_t* size) {
 // Runs "/c" through the entry point, as the control panel starts it.
 int runConfigure(const DialogCase& c) {
     scripted::reset();
+    scripted::script.userLanguage = LanguageJapanese;
     gShell = ShellState{};
     gSettings = kDefaultSettings;
     gErrorLogNumber = 0;
@@ -91,6 +92,47 @@ TEST_P(SettingsDialog, OpensWithStoredState) {
     auto checks = dialog.checks;
     EXPECT_EQ(checks[kCharactersCheck], c.shownCharacters);
     EXPECT_EQ(checks[kMusicCheck], c.shownMusic);
+}
+
+// The dialog speaks the language the platform reports: its caption, every
+// control that shows a text, and the list; Japanese as it always was.
+TEST(SettingsDialogLanguage, TextsFollowTheUsersLanguage) {
+    const uint8_t* data;
+    uint32_t size;
+    ASSERT_TRUE(findEmbeddedResourceForTest(&data, &size));
+    DialogTemplate layout;
+    ASSERT_TRUE(parseDialogTemplate(data, size, &layout));
+    std::vector<std::string> templateTexts;
+    for (int i = 0; i < layout.controlCount; ++i)
+        templateTexts.push_back(layout.controls[i].kind == ControlIcon ? "" : layout.controls[i].text);
+    const struct {
+        Language language;
+        std::string caption;
+        std::vector<std::string> texts;
+        std::vector<std::string> list;
+    } cases[] = {
+        {LanguageEnglish,
+         "Snowlark settings",
+         {"OK", "Cancel", "", "Background", "Show the characters", "Snowlark", "Version 1.01",
+          "Christmas screen saver", "", "Changes take effect at the next start", "Free software", "Play music"},
+         {"Station 1", "Station 2", "Alternate"}},
+        // Japanese: the template's own caption and texts, as they always were.
+        {LanguageJapanese, layout.caption, templateTexts, kListTexts},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        scripted::reset();
+        gShell = ShellState{};
+        scripted::script.userLanguage = c.language;
+        scripted::shellScript.dialogActions = {kCancel};
+        ASSERT_EQ(saverMain(1, "/c"), 0);
+        const scripted::DialogState& dialog = scripted::shellRecord.dialog;
+        EXPECT_EQ(dialog.language, c.language);  // the font follows the texts
+        EXPECT_EQ(dialog.badMessages, 0);
+        EXPECT_EQ(dialog.caption, c.caption);
+        EXPECT_EQ(dialog.controlTexts, c.texts);
+        EXPECT_EQ(dialog.comboItems, c.list);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -173,6 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SettingsDialogStore, UnopenableKeyGivesEmptyDialogAndTwoLogLines) {
     scripted::reset();
+    scripted::script.userLanguage = LanguageJapanese;
     gErrorLogNumber = 0;
     scripted::shellScript.unopenableKeys.push_back(kKey);
     scripted::shellScript.dialogActions = {kOk};
@@ -198,6 +241,7 @@ TEST(SettingsDialogStore, UnopenableKeyGivesEmptyDialogAndTwoLogLines) {
 // the user is told, the line is logged and the old value stays.
 TEST(SettingsDialogStore, FailedStoreIsShownAndLogged) {
     scripted::reset();
+    scripted::script.userLanguage = LanguageJapanese;
     gErrorLogNumber = 0;
     const Bytes before = {0, 0, 1, 0, 0, 0};
     scripted::shellRecord.registry[kKey]["setupdata"] = scripted::RegistryValue{REG_BINARY, before};

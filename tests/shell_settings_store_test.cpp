@@ -12,9 +12,12 @@ namespace {
 
 const std::string kKey = "HKEY_USERS\\.Default\\ScreenSaver\\Snowlark";
 
+// The store's parts called alone log in Japanese, byte for byte as they
+// always did; a saver start chooses the scripted platform's language.
 void resetAll() {
     scripted::reset();
     gErrorLogNumber = 0;
+    gShell.texts = &kJapaneseTexts;
 }
 
 struct StoredCase {
@@ -126,9 +129,9 @@ TEST(SaverStart, UnopenableStoreStopsSetUp) {
     scripted::shellScript.unopenableKeys.push_back(kKey);
     EXPECT_EQ(saverMain(1, "/s"), 0);
     ASSERT_EQ(scripted::record.messageBoxes.size(), 1u);
-    EXPECT_EQ(scripted::record.messageBoxes[0].text, textOf(kJapaneseTexts, TextWindowFailed));
-    EXPECT_EQ(scripted::record.messageBoxes[0].caption, textOf(kJapaneseTexts, TextCaptionInitError));
-    EXPECT_EQ(scripted::shellRecord.logFiles["ERRORLOG/ELOG0000.LOG"], std::string(textOf(kJapaneseTexts, TextLogGetRegDataFailed)) + "\n");
+    EXPECT_EQ(scripted::record.messageBoxes[0].text, textOf(kEnglishTexts, TextWindowFailed));
+    EXPECT_EQ(scripted::record.messageBoxes[0].caption, textOf(kEnglishTexts, TextCaptionInitError));
+    EXPECT_EQ(scripted::shellRecord.logFiles["ERRORLOG/ELOG0000.LOG"], std::string(textOf(kEnglishTexts, TextLogGetRegDataFailed)) + "\n");
     EXPECT_FALSE(scripted::hasEvent("ShowCursor 0"));  // nothing else of set-up ran
     resetProcessState();
 }

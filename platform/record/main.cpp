@@ -10,6 +10,7 @@
 // other failure. Whatever the exit, a run that did not succeed leaves nothing
 // of its own behind and the files that were there before as they were.
 #include "music/midi_sequencer.h"
+#include "platform/common/environment_language.h"
 #include "platform/common/fluid_gm_synth.h"
 #include "platform/gdi.h"
 #include "platform/record/record_made_files.h"
@@ -221,7 +222,9 @@ int runFrames(Run* run) {
     record::setMidiSinks(run->sound.synth, run->midiLog, tickOf);
     static Scene scene;  // the wind field alone is half a megabyte
     run->scene = &scene;
-    run->sceneUp = setupScene(scene, o.settings, kWindow, platGetWindowDc(kWindow));
+    // The scene's own failure messages, in the language the environment asks for.
+    const TextTable& texts = textTable(environmentLanguage());
+    run->sceneUp = setupScene(scene, o.settings, kWindow, platGetWindowDc(kWindow), texts);
     const int64_t periodMs = record::frameTimerPeriodMs();
     if (!run->sceneUp || periodMs != kFramePeriodMs) return fail("the scene could not be set up");
 

@@ -49,6 +49,7 @@ struct Script {
     std::map<std::string, std::string> userFiles;
     std::vector<std::string> unreadableUserFiles;
     int failUserFileWrite = 0;
+    Language userLanguage = LanguageEnglish;  // what platUserLanguage reports
 };
 
 struct Record {
