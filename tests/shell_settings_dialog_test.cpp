@@ -269,7 +269,8 @@ TEST(SettingsDialogStore, EmptyCommandLineOpensTheDialog) {
 }
 
 // Dialog 101 as the dialog manager lays it out: frame, then the controls in
-// tab order with their positions and sizes in dialog units.
+// tab order with their positions and sizes in dialog units, wide enough for
+// the English and the Japanese texts.
 TEST(SettingsDialogTemplate, HoldsTheControlTable) {
     const uint8_t* data;
     uint32_t size;
@@ -279,26 +280,26 @@ TEST(SettingsDialogTemplate, HoldsTheControlTable) {
     EXPECT_EQ(std::string(dialog.caption), "\x93\xae\x8d\xec\x82\xcc\x90\xdd\x92\xe8");  // 動作の設定
     EXPECT_EQ(std::string(dialog.fontFace), "\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e");
     EXPECT_EQ(dialog.fontPoints, 9);
-    EXPECT_EQ(std::vector<int>({dialog.x, dialog.y, dialog.width, dialog.height}), std::vector<int>({0, 0, 195, 159}));
+    EXPECT_EQ(std::vector<int>({dialog.x, dialog.y, dialog.width, dialog.height}), std::vector<int>({0, 0, 200, 159}));
     struct Row {
         int kind, id, x, y, width, height;
         const char* text;
     } rows[] = {
-        {ControlDefPushButton, IDOK, 131, 113, 50, 14, "OK"},
-        {ControlPushButton, IDCANCEL, 130, 133, 50, 14, "\xb7\xac\xdd\xbe\xd9"},  // ｷｬﾝｾﾙ
-        {ControlComboBox, kBackgroundCombo, 54, 91, 55, 61, ""},
-        {ControlLabel, -1, 13, 93, 35, 8, "\x94\x77\x8c\x69\x82\xcc\x91\x49\x91\xf0"},  // 背景の選択
-        {ControlCheckBox, kCharactersCheck, 14, 115, 73, 10,
+        {ControlDefPushButton, IDOK, 140, 113, 50, 14, "OK"},
+        {ControlPushButton, IDCANCEL, 140, 133, 50, 14, "\xb7\xac\xdd\xbe\xd9"},  // ｷｬﾝｾﾙ
+        {ControlComboBox, kBackgroundCombo, 64, 91, 64, 61, ""},
+        {ControlLabel, -1, 13, 93, 48, 8, "\x94\x77\x8c\x69\x82\xcc\x91\x49\x91\xf0"},  // 背景の選択
+        {ControlCheckBox, kCharactersCheck, 14, 115, 104, 10,
          "\x83\x4c\x83\x83\x83\x89\x83\x4e\x83\x5e\x81\x5b\x82\xcc\x97\x4c\x96\xb3"},  // キャラクターの有無
         {ControlLabel, -1, 47, 19, 68, 8, nullptr},  // the product title: ours
-        {ControlLabel, -1, 147, 36, 28, 8, "\x82\x75\x82\x85\x82\x92\x31\x2e\x30\x31"},  // Ｖｅｒ1.01
+        {ControlLabel, -1, 140, 36, 54, 8, "\x82\x75\x82\x85\x82\x92\x31\x2e\x30\x31"},  // Ｖｅｒ1.01
         {ControlLabel, -1, 47, 36, 87, 8,
          "\x83\x4e\x83\x8a\x83\x58\x83\x7d\x83\x58\x83\x58\x83\x4e\x83\x8a\x81\x5b\x83\x93\x83\x5a"
          "\x81\x5b\x83\x6f\x81\x5b"},  // クリスマススクリーンセーバー
         {ControlIcon, -1, 17, 22, 20, 21, "200"},
-        {ControlLabel, -1, 28, 56, 121, 8, nullptr},  // notice lines: ours
+        {ControlLabel, -1, 20, 56, 170, 8, nullptr},  // notice lines: ours
         {ControlLabel, -1, 29, 73, 60, 8, nullptr},
-        {ControlCheckBox, kMusicCheck, 14, 136, 51, 10, "BGM\x82\xcc\x97\x4c\x96\xb3"},  // BGMの有無
+        {ControlCheckBox, kMusicCheck, 14, 136, 70, 10, "BGM\x82\xcc\x97\x4c\x96\xb3"},  // BGMの有無
     };
     ASSERT_EQ(dialog.controlCount, (int)(sizeof rows / sizeof rows[0]));
     for (int i = 0; i < dialog.controlCount; ++i) {
