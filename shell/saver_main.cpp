@@ -119,7 +119,7 @@ int saverMain(InstanceHandle instance, const char* commandLine) {
         changeScreenSaverPassword(gShell.hostWindow);
         return 0;
     case InstallXscreensaver:
-        return installXscreensaver();
+        return installXscreensaver(kEnglishTexts);  // terminal lines: English until they are converted for the terminal
     case Hosted: {
         int failed = runHosted();
         if (failed >= 0) return failed;

@@ -70,12 +70,19 @@ enum TextKey {
     TextStartSceneFailed,
     TextStartBadCommandLine,
     TextInstallCannotRead,
-    TextInstallAlreadyListed,
+    TextInstallChanging,
     TextInstallNotSettingsFile,
     TextInstallTooLarge,
     TextInstallCannotWrite,
-    TextInstallAdded,
-    TextInstallAddedKept,
+    TextInstallAlreadySelected,
+    TextInstallChanged,
+    TextInstallListed,
+    TextInstallModeSet,
+    TextInstallSelectedSet,
+    TextInstallUnset,
+    TextInstallSeparator,
+    TextInstallKeptBackup,
+    TextInstallNewFile,
     TextKeyCount
 };
 

@@ -69,12 +69,19 @@ constexpr TextEntry kEntries[] = {
     {TextStartSceneFailed, "the scene could not be set up"},
     {TextStartBadCommandLine, "bad command line: use -root, -window-id ID, --characters, --no-characters, --background 0|1|2, --music, --no-music, or /s, /p ID, /c, /a"},
     {TextInstallCannotRead, "snowlark: cannot read %s: %s; nothing was changed"},
-    {TextInstallAlreadyListed, "snowlark: %s already lists snowlark; nothing was changed"},
+    {TextInstallChanging, "snowlark: %s is being written by another program; nothing was changed (run this again once it is saved)"},
     {TextInstallNotSettingsFile, "snowlark: %s is not an xscreensaver settings file (a line without ':' or a NUL byte); nothing was changed"},
     {TextInstallTooLarge, "snowlark: %s is too large; nothing was changed"},
     {TextInstallCannotWrite, "snowlark: cannot write %s: %s; nothing was changed"},
-    {TextInstallAdded, "snowlark: added snowlark --root to the programs in %s"},
-    {TextInstallAddedKept, "snowlark: added snowlark --root to the programs in %s (the old file is kept with .bak appended)"},
+    {TextInstallAlreadySelected, "snowlark: %s already runs snowlark (program %d, mode one); nothing was changed"},
+    {TextInstallChanged, "snowlark: changed %s: %s%s"},
+    {TextInstallListed, "listed snowlark --root as program %d"},
+    {TextInstallModeSet, "mode: one (was %s)"},
+    {TextInstallSelectedSet, "selected: %d (was %s)"},
+    {TextInstallUnset, "unset"},
+    {TextInstallSeparator, ", "},
+    {TextInstallKeptBackup, "; the old file is kept as %s.bak"},
+    {TextInstallNewFile, " (a new file)"},
 };
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <cstdio>
 
-UserFileRead platReadUserFile(const char*, char*, uint32_t, uint32_t*) { return UserFileRead_Failed; }
-int platReplaceUserFile(const char*, const char*, uint32_t, const char*, uint32_t) { return 0; }
+UserFileRead platReadUserFile(const char*, char*, uint32_t, uint32_t*, UserFileStamp*) { return UserFileRead_Failed; }
+UserFileWrite platReplaceUserFile(const char*, const char*, uint32_t, const char*, uint32_t, const UserFileStamp*) {
+    return UserFileWrite_Failed;
+}
 const char* platUserFileError() { return "the recorder keeps no files in the home folder"; }
 const char* platUserFilePath(const char* name) { return name; }
 

@@ -45,10 +45,14 @@ struct Script {
     int timerTicks = 0;
     int64_t timeSeconds = 1000000;
     // Files in the home folder by name; reading the unreadable ones fails,
-    // and so does every replacement when failUserFileWrite is set.
+    // and so does every replacement when failUserFileWrite is set. The
+    // first `changedUserFileWrites` replacements find the file changed since
+    // it was read; reading finds it changing when userFilesChanging is set.
     std::map<std::string, std::string> userFiles;
     std::vector<std::string> unreadableUserFiles;
     int failUserFileWrite = 0;
+    int changedUserFileWrites = 0;
+    int userFilesChanging = 0;
     Language userLanguage = LanguageEnglish;  // what platUserLanguage reports
 };
 

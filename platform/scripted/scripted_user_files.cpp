@@ -9,24 +9,31 @@
 using scripted::record;
 using scripted::script;
 
-UserFileRead platReadUserFile(const char* name, char* buffer, uint32_t capacity, uint32_t* length) {
+UserFileRead platReadUserFile(const char* name, char* buffer, uint32_t capacity, uint32_t* length,
+                              UserFileStamp* stamp) {
     const auto& unreadable = script.unreadableUserFiles;
     if (std::find(unreadable.begin(), unreadable.end(), name) != unreadable.end()) return UserFileRead_Failed;
+    if (script.userFilesChanging) return UserFileRead_Changing;
     auto file = script.userFiles.find(name);
     if (file == script.userFiles.end()) return UserFileRead_Missing;
     if (file->second.size() > capacity) return UserFileRead_Failed;
     memcpy(buffer, file->second.data(), file->second.size());
     *length = (uint32_t)file->second.size();
+    *stamp = UserFileStamp{0, 0, file->second.size(), 0, 0};
     return UserFileRead_Ok;
 }
 
-int platReplaceUserFile(const char* name, const char* bytes, uint32_t length, const char* backup,
-                        uint32_t backupLength) {
-    if (script.failUserFileWrite) return 0;
+UserFileWrite platReplaceUserFile(const char* name, const char* bytes, uint32_t length, const char* backup,
+                                  uint32_t backupLength, const UserFileStamp*) {
+    if (script.failUserFileWrite) return UserFileWrite_Failed;
+    if (script.changedUserFileWrites > 0) {
+        --script.changedUserFileWrites;
+        return UserFileWrite_Changed;
+    }
     if (backup) script.userFiles[std::string(name) + ".bak"] = std::string(backup, backupLength);
     script.userFiles[name] = std::string(bytes, length);
     ++record.userFileReplacements;
-    return 1;
+    return UserFileWrite_Ok;
 }
 
 const char* platUserFileError() { return "scripted failure"; }

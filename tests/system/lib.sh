@@ -21,7 +21,7 @@ cleanup() {
     for i in $(seq 20); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
   done
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
-  rm -rf "$WORK"
+  rm -rf "$WORK" ${HOSTS:+"$HOSTS"}
 }
 trap cleanup EXIT
 
@@ -151,4 +151,46 @@ scene_lit_and_moving() {
   import -window root "$WORK/b.png"
   diff=$(compare -metric AE "$WORK/a.png" "$WORK/b.png" null: 2>&1 || true)
   [ "${diff%% *}" -gt 500 ] 2>/dev/null || fail "$1: the scene does not move ($diff pixels changed)"
+}
+
+# xscreensaver_host: the real screen saver daemon of X11 desktops runs hacks
+# only for an ordinary user, so it runs as nobody (when the test is root)
+# with a home of its own, $HOSTS/home, and the program from a copy that user
+# can read, $HOSTS/bin/snowlark (on the daemon's PATH).
+xscreensaver_host() {
+  HOSTS=$(mktemp -d)
+  chmod 755 "$HOSTS"
+  mkdir -p "$HOSTS/bin" "$HOSTS/home"
+  cp "$BUILD/snowlark" "$HOSTS/bin/"
+  cp -r "$BUILD/lib" "$HOSTS/bin/lib"
+  chmod -R go-w "$HOSTS/bin"
+  run_as_user=()
+  [ "$(id -u)" -eq 0 ] && run_as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  return 0
+}
+
+# as_host_user COMMAND...: runs a command as the daemon's user, in its home.
+as_host_user() {
+  [ "$(id -u)" -eq 0 ] && chown -R 65534:65534 "$HOSTS/home"
+  "${run_as_user[@]}" env -i DISPLAY="$DISPLAY" HOME="$HOSTS/home" PATH="$HOSTS/bin:/usr/bin:/bin" "$@"
+}
+
+# start_xscreensaver: the daemon on $HOSTS/home/.xscreensaver, logging to
+# $WORK/daemon.log; its pid in $daemon. A loaded machine may take a while to
+# start it as another user, and it has once stalled in its start for good
+# (before it looked at its input devices, with nothing of ours running
+# yet): a second start is allowed.
+start_xscreensaver() {
+  local attempt i
+  for attempt in 1 2; do
+    [ "$(id -u)" -eq 0 ] && chown -R 65534:65534 "$HOSTS/home"
+    # Started directly, so that $daemon is the daemon's own pid.
+    "${run_as_user[@]}" env -i DISPLAY="$DISPLAY" HOME="$HOSTS/home" PATH="$HOSTS/bin:/usr/bin:/bin" \
+      xscreensaver -no-splash -verbose > "$WORK/daemon.log" 2>&1 & daemon=$!; PIDS+=($daemon)
+    for i in $(seq 150); do xscreensaver-command -version >/dev/null 2>&1 && return 0; sleep 0.2; done
+    echo "attempt $attempt: the daemon did not come up: $(tail -5 "$WORK/daemon.log")"
+    kill "$daemon" 2>/dev/null
+    wait "$daemon" 2>/dev/null
+  done
+  fail "the daemon did not come up twice"
 }

@@ -87,7 +87,41 @@ assert [c.get('arg') for c in root.iter('command')] == ['--root']
 args = sorted(o.get('arg-set') for o in root.iter('option') if o.get('arg-set'))
 assert args == sorted(['--characters', '--no-characters', '--background 0', '--background 1', '--background 2',
                        '--music', '--no-music']), args
-assert root.find('_description').text.strip()
+description = root.find('_description').text.strip()
+for told in ('railway station', 'snow', 'carol', 'Characters:', 'Background:', 'Music:'):
+    assert told in description, told
+import re
+assert re.fullmatch(r'Written by [^;\n]+; 20\d\d\.', description.split('\n')[-1]), description.split('\n')[-1]
+PY
+# The copyright file is machine-readable: every file under the Expat
+# licence, whose text is the project's LICENSE, and the song's tune named as
+# in the public domain.
+python3 - "$WORK/root/usr/share/doc/snowlark/copyright" "$SOURCE/LICENSE" <<'PY' || fail "the copyright file"
+import re, sys
+text = open(sys.argv[1]).read()
+paragraphs = []
+for block in re.split(r'\n\s*\n', text.strip()):
+    fields, key = {}, None
+    for line in block.split('\n'):
+        if line[:1] in (' ', '\t'):
+            fields[key] += '\n' + line[1:]
+        else:
+            key, _, value = line.partition(':')
+            fields[key] = value.strip()
+    paragraphs.append(fields)
+head = paragraphs[0]
+assert head['Format'] == 'https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/', head
+files = {p['Files']: p for p in paragraphs if 'Files' in p}
+assert files['*']['License'] == 'Expat' and files['*']['Copyright'], files['*']
+song = [p for f, p in files.items() if 'resources/song.mid' in f.split()]
+assert song and 'public domain' in song[0]['Comment'].replace('\n', ' '), song
+licences = [p['License'] for p in paragraphs if 'Files' not in p and 'License' in p]
+assert len(licences) == 1 and licences[0].split('\n')[0] == 'Expat', licences
+body = '\n'.join('' if l == '.' else l for l in licences[0].split('\n')[1:])
+permission = open(sys.argv[2]).read()
+assert body.strip() == permission[permission.index('Permission is hereby granted'):].strip()
+for p in paragraphs:
+    assert p.get('License', 'Expat').split('\n')[0] == 'Expat', p
 PY
 for page in man6/snowlark.6.gz man1/snowlark-record.1.gz; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$WORK/root/usr/share/man/$page" 2>&1 >/dev/null)
