@@ -12,9 +12,12 @@
 namespace {
 
 // Preferred in order: the user interface faces (Windows 10/11, then older),
-// then the template's own face, under its English and its Japanese name.
+// then the template's own face, under its English and its Japanese name,
+// then the free faces of Linux systems that Wine sees. Some other faces that
+// claim Japanese have no Latin letters, so they come only last.
 const wchar_t* const kJapaneseFaces[] = {
     L"Yu Gothic UI", L"Meiryo UI", L"MS UI Gothic", L"MS PGothic", L"\xff2d\xff33 \xff30\x30b4\x30b7\x30c3\x30af",
+    L"IPAPGothic", L"IPAGothic", L"Noto Sans CJK JP", L"VL PGothic", L"TakaoPGothic",
 };
 constexpr int kFaceChars = LF_FACESIZE;
 
