@@ -32,7 +32,7 @@ void prepareScene() {
     if (ready) return;
     ready = true;
     scripted::reset();
-    if (!setupScene(gBenchScene, kDefaultSettings, 0x100, 1)) std::abort();
+    if (!setupScene(gBenchScene, kDefaultSettings, 0x100, 1, kJapaneseTexts)) std::abort();
     uint16_t* strip = surfaceBits(gBenchScene.groundStrip);
     for (int i = 0; i < 640 * 12; ++i) strip[i] = 0x7FFF;  // twelve white rows: long runs to scan
 

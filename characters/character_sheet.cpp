@@ -48,8 +48,8 @@ int drawPicture(const uint8_t* picture, uint32_t pictureSize, Surface& target, c
 
 // A damaged block or a failed allocation fails the set-up like a surface
 // that cannot be made.
-int refuse() {
-    platMessageBox(0, textOf(kJapaneseTexts, TextSurfaceCreateFailed), textOf(kJapaneseTexts, TextCaptionCheck));
+int refuse(const TextTable& texts) {
+    platMessageBox(0, textOf(texts, TextSurfaceCreateFailed), textOf(texts, TextCaptionCheck));
     return 0;
 }
 
@@ -95,11 +95,12 @@ void destroyCharacterSheet(CharacterSheet** slot) {
     *slot = nullptr;
 }
 
-int loadCharacterSheet(CharacterSheet** slot, Surface* picture, Surface* mask, const PixelFormat& format) {
+int loadCharacterSheet(CharacterSheet** slot, Surface* picture, Surface* mask, const PixelFormat& format,
+                       const TextTable& texts) {
     destroyCharacterSheet(slot);
     *slot = (CharacterSheet*)platAllocate(sizeof(CharacterSheet));
     if (!*slot) {
-        platMessageBox(0, textOf(kJapaneseTexts, TextBrdLoadFailed), textOf(kJapaneseTexts, TextCaptionBrdLoad));
+        platMessageBox(0, textOf(texts, TextBrdLoadFailed), textOf(texts, TextCaptionBrdLoad));
         return 0;
     }
     memset(*slot, 0, sizeof **slot);
@@ -108,14 +109,14 @@ int loadCharacterSheet(CharacterSheet** slot, Surface* picture, Surface* mask, c
     const uint8_t* block = nullptr;
     uint32_t size = 0;
     if (!platFindResource(ResourceRcdata, kSheetResourceId, &block, &size)) return 0;
-    if (!checkSheetBlock(block, size)) return refuse();
-    if (!readSheetTables(&sheet, block)) return refuse();
+    if (!checkSheetBlock(block, size)) return refuse(texts);
+    if (!readSheetTables(&sheet, block)) return refuse(texts);
 
     BitmapInfoHeader h = readPictureHeader(sheet.picture);
     // createSurface shows its own message when it fails.
-    if (!createSurface(picture, 16, h.biWidth, h.biHeight)) return 0;
-    if (!createSurface(mask, 16, h.biWidth, h.biHeight)) return 0;
-    if (!drawPicture(sheet.picture, (uint32_t)sheetPictureSize(sheet), *picture, format)) return refuse();
+    if (!createSurface(picture, 16, h.biWidth, h.biHeight, texts)) return 0;
+    if (!createSurface(mask, 16, h.biWidth, h.biHeight, texts)) return 0;
+    if (!drawPicture(sheet.picture, (uint32_t)sheetPictureSize(sheet), *picture, format)) return refuse(texts);
     platFree(sheet.picture);
     sheet.picture = nullptr;
 

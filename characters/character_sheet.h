@@ -45,7 +45,7 @@ inline int32_t sheetPictureSize(const CharacterSheet& s) { return s.header[Sheet
 // first) and makes and fills the sheet's picture and its mask in `format`. 1 ok, 0 failed
 // (a message box has been shown unless the resource is missing); what was made
 // stays in place for the teardown.
-int loadCharacterSheet(CharacterSheet** slot, Surface* picture, Surface* mask, const PixelFormat& format);
+int loadCharacterSheet(CharacterSheet** slot, Surface* picture, Surface* mask, const PixelFormat& format, const TextTable& texts);
 
 // Copies a block that checkSheetBlock accepted into the sheet's own tables.
 // 1 ok, 0 when a table cannot be allocated (the tables made so far stay).

@@ -25,8 +25,8 @@ Actor gActors[2];
 const PixelFormat kFormat = pixelFormatFromMasks(0x7C00, 0x03E0, 0x001F);
 
 int prepare() {
-    createSurface(&gBack, 16, 640, 480);
-    createSurface(&gStrip, 16, 640, 30);
+    createSurface(&gBack, 16, 640, 480, kJapaneseTexts);
+    createSurface(&gStrip, 16, 640, 30, kJapaneseTexts);
     return 1;
 }
 
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     scripted::script.replacedResources.erase(key);
     scripted::script.replacedResources.emplace(key, std::vector<uint8_t>(data, data + size));
 
-    if (loadCharacterSheet(&gSheet, &gSheetPicture, &gSheetMask, kFormat)) {
+    if (loadCharacterSheet(&gSheet, &gSheetPicture, &gSheetMask, kFormat, kJapaneseTexts)) {
         resetActor(&gActors[0]);
         resetActor(&gActors[1]);
         const ActorCanvas canvas = {&gBack, &gStrip, &gSheetPicture, &gSheetMask, kFormat};

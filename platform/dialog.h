@@ -2,6 +2,7 @@
 // procedure of the portable code through control messages.
 #pragma once
 #include "platform/handles.h"
+#include "texts/texts.h"
 
 enum : uint32_t {
     WM_INITDIALOG = 0x0110,
@@ -26,7 +27,12 @@ using DialogProc = intptr_t (*)(WindowHandle dialog, uint32_t message, uintptr_t
 // not be made. The procedure gets WM_INITDIALOG first, WM_COMMAND with the
 // control id in the low 16 bits of wParam for the push buttons (Return is
 // IDOK, Escape IDCANCEL), and WM_CLOSE for the close box.
-intptr_t platDialogBox(int templateId, WindowHandle owner, DialogProc proc);
+// The language picks the dialog's font: the platform's own dialog font for
+// English, a Japanese face for Japanese.
+intptr_t platDialogBox(int templateId, WindowHandle owner, DialogProc proc, Language language);
+// Sets the dialog's caption and the texts (Shift_JIS) of its controls in the
+// template's order, from WM_INITDIALOG; a null text leaves its control as it is.
+void platSetDialogTexts(WindowHandle dialog, const char* caption, const char* const* controlTexts, int count);
 // CB_ADDSTRING (lParam: Shift_JIS text), CB_SETCURSEL (wParam: index),
 // CB_GETCURSEL (result: index, -1 none), BM_SETCHECK (wParam: 0 or 1),
 // BM_GETCHECK (result: 0 or 1) to the control `controlId` of the dialog.

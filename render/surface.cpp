@@ -55,7 +55,7 @@ void destroyDibImage(DibImage** slot) {
     *slot = nullptr;
 }
 
-int compatibleDIBSURFACE(Surface* surface, BitmapHandle* bitmapSlot, DibImage* image, int blacken) {
+int compatibleDIBSURFACE(Surface* surface, BitmapHandle* bitmapSlot, DibImage* image, int blacken, const TextTable& texts) {
     if (*bitmapSlot) {
         platDeleteBitmap(*bitmapSlot);
         *bitmapSlot = 0;
@@ -77,7 +77,7 @@ int compatibleDIBSURFACE(Surface* surface, BitmapHandle* bitmapSlot, DibImage* i
             return 1;
         }
     }
-    platMessageBox(platGetActiveWindow(), textOf(kJapaneseTexts, TextDibHdcFailed), textOf(kJapaneseTexts, TextCaptionCompatibleDib));
+    platMessageBox(platGetActiveWindow(), textOf(texts, TextDibHdcFailed), textOf(texts, TextCaptionCompatibleDib));
     platReleaseScreenDc(screen);
     return 0;
 }
@@ -94,15 +94,15 @@ void destroySurface(Surface* surface) {
     }
 }
 
-int createSurface(Surface* surface, int32_t depth, int32_t width, int32_t height) {
+int createSurface(Surface* surface, int32_t depth, int32_t width, int32_t height, const TextTable& texts) {
     destroySurface(surface);
     if (!createDibImage(&surface->image, depth, width, height)) {
-        platMessageBox(0, textOf(kJapaneseTexts, TextSurfaceCreateFailed), textOf(kJapaneseTexts, TextCaptionCheck));
+        platMessageBox(0, textOf(texts, TextSurfaceCreateFailed), textOf(texts, TextCaptionCheck));
         return 0;
     }
-    if (!compatibleDIBSURFACE(surface, &surface->bitmap, surface->image, 1)) {
+    if (!compatibleDIBSURFACE(surface, &surface->bitmap, surface->image, 1, texts)) {
         destroySurface(surface);
-        platMessageBox(0, textOf(kJapaneseTexts, TextSurfaceGdiFailed), textOf(kJapaneseTexts, TextCaptionCheck));
+        platMessageBox(0, textOf(texts, TextSurfaceGdiFailed), textOf(texts, TextCaptionCheck));
         return 0;
     }
     return 1;

@@ -3,6 +3,7 @@
 #pragma once
 #include "platform/gdi.h"
 #include "render/pixel_format.h"
+#include "texts/texts.h"
 #include <cstdint>
 
 struct DibImage {
@@ -21,9 +22,9 @@ struct Surface {
 
 int createDibImage(DibImage** slot, int32_t depth, int32_t width, int32_t height);
 void destroyDibImage(DibImage** slot);
-int compatibleDIBSURFACE(Surface* surface, BitmapHandle* bitmapSlot, DibImage* image, int blacken);
+int compatibleDIBSURFACE(Surface* surface, BitmapHandle* bitmapSlot, DibImage* image, int blacken, const TextTable& texts);
 void destroySurface(Surface* surface);
-int createSurface(Surface* surface, int32_t depth, int32_t width, int32_t height);
+int createSurface(Surface* surface, int32_t depth, int32_t width, int32_t height, const TextTable& texts);
 // Measures the channel layout of a 16-bit surface through its dc into
 // *format; other depths leave *format as it is.
 void probePixelFormat(DcHandle dc, DibImage* image, int32_t depth, PixelFormat* format);

@@ -18,15 +18,15 @@ constexpr uint32_t kFramePeriodMs = 50;
 constexpr int32_t kWipeWidth = 512;
 constexpr int32_t kWipeHeight = 32;
 
-int createSceneSurface(Surface* surface, int width, int height, const char* failureText) {
-    if (createSurface(surface, 16, width, height)) return 1;
-    platMessageBox(0, failureText, textOf(kJapaneseTexts, TextCaptionDibCreate));
+int createSceneSurface(Surface* surface, int width, int height, TextKey failure, const TextTable& texts) {
+    if (createSurface(surface, 16, width, height, texts)) return 1;
+    platMessageBox(0, textOf(texts, failure), textOf(texts, TextCaptionDibCreate));
     return 0;
 }
 
 }  // namespace
 
-int setupScene(Scene& scene, const SaverSettings& settings, WindowHandle window, DcHandle windowDc) {
+int setupScene(Scene& scene, const SaverSettings& settings, WindowHandle window, DcHandle windowDc, const TextTable& texts) {
     scene.settings = settings;
     scene.windowDc = windowDc;
     scene.frameCounter = 0;
@@ -38,26 +38,26 @@ int setupScene(Scene& scene, const SaverSettings& settings, WindowHandle window,
 
     scene.font = platCreateFont(16, 400, FONT_FACE_MINCHO);
     if (!scene.font) {
-        platMessageBox(0, textOf(kJapaneseTexts, TextFontFailed), textOf(kJapaneseTexts, TextCaptionFontCreate));
+        platMessageBox(0, textOf(texts, TextFontFailed), textOf(texts, TextCaptionFontCreate));
         return 0;
     }
     platMoveWindow(window, 0, 0, kScreenWidth, kScreenHeight);
 
-    if (!createSceneSurface(&scene.backBuffer, kScreenWidth, kScreenHeight, textOf(kJapaneseTexts, TextSceneSurfaceFailed))) return 0;
+    if (!createSceneSurface(&scene.backBuffer, kScreenWidth, kScreenHeight, TextSceneSurfaceFailed, texts)) return 0;
     probePixelFormat(scene.backBuffer.dc, scene.backBuffer.image, 16, &scene.pixelFormat);
-    if (!createSceneSurface(&scene.composite, kScreenWidth, kScreenHeight, textOf(kJapaneseTexts, TextSceneSurfaceFailed))) return 0;
-    if (!createSceneSurface(&scene.backgroundPicture, kScreenWidth, kScreenHeight, textOf(kJapaneseTexts, TextSceneSurfaceFailed))) return 0;
+    if (!createSceneSurface(&scene.composite, kScreenWidth, kScreenHeight, TextSceneSurfaceFailed, texts)) return 0;
+    if (!createSceneSurface(&scene.backgroundPicture, kScreenWidth, kScreenHeight, TextSceneSurfaceFailed, texts)) return 0;
     setupBackgroundPicture(scene.background, settings.backgroundChoice, scene.backgroundPicture, scene.pixelFormat);
 
-    if (!createSceneSurface(&scene.groundStrip, kScreenWidth, kGroundRows, textOf(kJapaneseTexts, TextSceneSurface00Failed))) return 0;
-    if (!createSceneSurface(&scene.wipeMask, kWipeWidth, kWipeHeight, textOf(kJapaneseTexts, TextSceneSurface00Failed))) return 0;
+    if (!createSceneSurface(&scene.groundStrip, kScreenWidth, kGroundRows, TextSceneSurface00Failed, texts)) return 0;
+    if (!createSceneSurface(&scene.wipeMask, kWipeWidth, kWipeHeight, TextSceneSurface00Failed, texts)) return 0;
     setupWipeMask(scene.wipeMask, scene.pixelFormat);
     for (Surface& glow : scene.flakeSprites.glow)
-        if (!createSceneSurface(&glow, FlakeSpriteSize, FlakeSpriteSize, textOf(kJapaneseTexts, TextSceneSurface00Failed))) return 0;
+        if (!createSceneSurface(&glow, FlakeSpriteSize, FlakeSpriteSize, TextSceneSurface00Failed, texts)) return 0;
     buildFlakeSprites(scene.flakeSprites, scene.pixelFormat);
 
     // The loader has shown its own message, if any.
-    if (!loadCharacterSheet(&scene.sheet, &scene.sheetPicture, &scene.sheetMask, scene.pixelFormat)) return 0;
+    if (!loadCharacterSheet(&scene.sheet, &scene.sheetPicture, &scene.sheetMask, scene.pixelFormat, texts)) return 0;
     resetActor(&scene.actors[0]);
     resetActor(&scene.actors[1]);  // also when characters are not shown
     if (!startSceneMusic(&scene.sequencer, settings.playMusic)) return 0;  // the song resource is missing

@@ -15,14 +15,14 @@ int32_t gPasswordCheckDepth = 0;
 static int askPasswordComponent() {
     LibraryHandle library = platLoadLibrary(PASSWORD_COMPONENT);
     if (!library) {
-        writeErrorLog("%s", textOf(kJapaneseTexts, TextLogLoadLibraryFailed));
-        platMessageBox(0, textOf(kJapaneseTexts, TextCannotVerify), textOf(kJapaneseTexts, TextCaptionSettingError));
+        writeErrorLog("%s", textOf(*gShell.texts, TextLogLoadLibraryFailed));
+        platMessageBox(0, textOf(*gShell.texts, TextCannotVerify), textOf(*gShell.texts, TextCaptionSettingError));
         return 1;
     }
     auto verify = (VerifyScreenSavePwdFunction)platGetProcAddress(library, VERIFY_FUNCTION);
     if (!verify) {
-        writeErrorLog("%s", textOf(kJapaneseTexts, TextLogVerifyMissing));
-        platMessageBox(0, textOf(kJapaneseTexts, TextCannotVerify), textOf(kJapaneseTexts, TextCaptionSettingError));
+        writeErrorLog("%s", textOf(*gShell.texts, TextLogVerifyMissing));
+        platMessageBox(0, textOf(*gShell.texts, TextCannotVerify), textOf(*gShell.texts, TextCaptionSettingError));
         platFreeLibrary(library);
         return 1;
     }
@@ -48,14 +48,14 @@ static int passwordHashStored(RegKey key) {
 static int passwordSwitchOn() {
     RegKey key = 0;
     if (!platRegCreateKey(kRegCurrentUser, DESKTOP_KEY, &key)) {
-        writeErrorLog("%s", textOf(kJapaneseTexts, TextLogRegCreateKeyFailed));
+        writeErrorLog("%s", textOf(*gShell.texts, TextLogRegCreateKeyFailed));
         return 0;
     }
     uint8_t bytes[4] = {0, 0, 0, 0};
     uint32_t length = sizeof bytes;
     uint32_t type = REG_NONE;
     int read = platRegQueryValue(key, PASSWORD_SWITCH_VALUE, &type, bytes, &length);
-    if (!read) writeErrorLog("%s", textOf(kJapaneseTexts, TextLogRegQueryValueFailed));
+    if (!read) writeErrorLog("%s", textOf(*gShell.texts, TextLogRegQueryValueFailed));
     int on = read && (bytes[0] | bytes[1] | bytes[2] | bytes[3]) != 0;
     int wellFormedOff = read && !on && type == REG_DWORD && length == sizeof bytes;
     if (!on && !wellFormedOff) on = passwordHashStored(key);
@@ -77,7 +77,7 @@ int checkPassword(WindowHandle window) {
 void changeScreenSaverPassword(WindowHandle hostWindow) {
     LibraryHandle library = platLoadLibrary(CHANGE_COMPONENT);
     if (!library) {
-        platMessageBox(0, textOf(kJapaneseTexts, TextMprMissing), textOf(kJapaneseTexts, TextCaptionSaver));
+        platMessageBox(0, textOf(*gShell.texts, TextMprMissing), textOf(*gShell.texts, TextCaptionSaver));
         return;
     }
     auto change = (PwdChangePasswordAFunction)platGetProcAddress(library, CHANGE_FUNCTION);

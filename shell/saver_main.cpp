@@ -1,6 +1,7 @@
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/user_files.h"
+#include "platform/user_language.h"
 #include "platform/windowing.h"
 #include "music/scene_music.h"
 #include "render/screen_geometry.h"
@@ -40,7 +41,7 @@ enum SceneStart { SceneUp, SceneFailed, StoreRefused };
 SceneStart setupSaverScene() {
     SaverSettings settings;
     if (!sceneSettings(&settings)) return StoreRefused;
-    const int ok = setupScene(gSaverScene, settings, gShell.saverWindow, gShell.windowDc);
+    const int ok = setupScene(gSaverScene, settings, gShell.saverWindow, gShell.windowDc, *gShell.texts);
     gShell.startCursorPos = gSaverScene.startCursorPos;
     gShell.frameTimer = gSaverScene.frameTimer;
     return ok ? SceneUp : SceneFailed;
@@ -61,7 +62,7 @@ int createSaverWindow(int isPreview) {
     gShell.previewSize[0] = (int16_t)width;
     gShell.previewSize[1] = (int16_t)height;
     WindowHandle window = platCreateWindow(kSaverClassName, isPreview ? WindowKindPreview : WindowKindSaver,
-                                           gShell.hostWindow, width, height, textOf(kJapaneseTexts, TextSaverWindowTitle));
+                                           gShell.hostWindow, width, height, textOf(*gShell.texts, TextSaverWindowTitle));
     if (!window) return 1;
     gShell.saverWindow = window;
     gShell.windowDc = platGetWindowDc(window);
@@ -79,7 +80,7 @@ int createHostedWindow() {
     int height = 0;
     if (!platGetWindowSize(gShell.hostWindow, &width, &height)) return 1;
     WindowHandle window =
-        platCreateWindow(kSaverClassName, WindowKindHosted, gShell.hostWindow, width, height, textOf(kJapaneseTexts, TextSaverWindowTitle));
+        platCreateWindow(kSaverClassName, WindowKindHosted, gShell.hostWindow, width, height, textOf(*gShell.texts, TextSaverWindowTitle));
     if (!window) return 1;
     gShell.saverWindow = window;
     gShell.windowDc = platGetWindowDc(window);
@@ -113,9 +114,9 @@ namespace {
 // A window id that names no window to draw in: a preview says so in a line
 // and a message box, a hosted scene in the line alone. Exit code 1.
 int refuseWindow() {
-    platReportStartError("the window given is not a window that can be drawn in", gShell.hostWindow);
+    platReportStartError(textOf(*gShell.texts, TextStartNotDrawable), gShell.hostWindow);
     if (gShell.saverMode == Preview)
-        platMessageBox(0, textOf(kJapaneseTexts, TextWindowFailed), textOf(kJapaneseTexts, TextCaptionInitError));
+        platMessageBox(0, textOf(*gShell.texts, TextWindowFailed), textOf(*gShell.texts, TextCaptionInitError));
     return 1;
 }
 
@@ -133,10 +134,10 @@ int runHosted() {
     case 1:
         return refuseWindow();
     case 3:
-        platReportStartError(textOf(kJapaneseTexts, TextStartStoreRefused), gShell.hostWindow);
+        platReportStartError(textOf(*gShell.texts, TextStartStoreRefused), gShell.hostWindow);
         return 1;
     default:
-        platReportStartError("the scene could not be set up", gShell.hostWindow);
+        platReportStartError(textOf(*gShell.texts, TextStartSceneFailed), gShell.hostWindow);
         return 1;
     }
 }
@@ -145,6 +146,8 @@ int runHosted() {
 
 int saverMain(InstanceHandle instance, const char* commandLine) {
     gShell.instance = instance;
+    gShell.language = platUserLanguage();
+    gShell.texts = &textTable(gShell.language);
     int parsed = parseCommandLine(commandLine);
     if (parsed == 1 || parsed == 2) {
         // Terminal lines: English until they are converted for the terminal.
@@ -170,7 +173,7 @@ int saverMain(InstanceHandle instance, const char* commandLine) {
         platPrintLine(0, "snowlark " SNOWLARK_VERSION_TEXT);
         return 0;
     case Configure:
-        platDialogBox(kSettingsDialogId, gShell.hostWindow, settingsDialogProc);
+        platDialogBox(kSettingsDialogId, gShell.hostWindow, settingsDialogProc, gShell.language);
         return 0;
     case ChangePassword:
         changeScreenSaverPassword(gShell.hostWindow);
@@ -189,15 +192,15 @@ int saverMain(InstanceHandle instance, const char* commandLine) {
         if (gShell.saverMode == Saver && !platClaimSaverLock(kSaverClassName)) return 0;
         int created = createSaverWindow(gShell.saverMode == Preview);
         if (created == 2) {
-            platReportStartError(textOf(kJapaneseTexts, TextStartStoreRefused), 0);
-            platMessageBox(0, textOf(kJapaneseTexts, TextStoreRefused), textOf(kJapaneseTexts, TextCaptionInitError));
+            platReportStartError(textOf(*gShell.texts, TextStartStoreRefused), 0);
+            platMessageBox(0, textOf(*gShell.texts, TextStoreRefused), textOf(*gShell.texts, TextCaptionInitError));
             return 0;
         }
         if (created != 0) {
             // A preview given an id that is no window of ours to draw in
             // fails for its host to see.
             if (gShell.saverMode == Preview) return refuseWindow();
-            platMessageBox(0, textOf(kJapaneseTexts, TextWindowFailed), textOf(kJapaneseTexts, TextCaptionInitError));
+            platMessageBox(0, textOf(*gShell.texts, TextWindowFailed), textOf(*gShell.texts, TextCaptionInitError));
             return 0;
         }
         break;

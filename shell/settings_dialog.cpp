@@ -5,14 +5,33 @@
 #include "shell/saved_settings.h"
 #include "shell/settings_store.h"
 #include "shell/settings_texts.h"
+#include "shell/shell_state.h"
 #include "texts/texts.h"
 
+// The template's controls in order (OK, Cancel, the list, its label, the
+// characters' box, the name, the version, the description, the icon, the
+// notice, the licence, the music's box) and the text each shows.
+static const TextKey kControlTexts[] = {
+    TextDialogOk,          TextDialogCancel,       TextKeyCount,      TextDialogBackground,
+    TextDialogCharacters,  TextDialogName,         TextDialogVersion, TextDialogDescription,
+    TextKeyCount,          TextDialogNextStart,    TextDialogFreeSoftware, TextDialogMusic,
+};
+constexpr int kControlCount = sizeof kControlTexts / sizeof kControlTexts[0];
+
+static void setDialogTexts(WindowHandle dialog) {
+    const char* texts[kControlCount];
+    for (int i = 0; i < kControlCount; ++i)
+        texts[i] = kControlTexts[i] == TextKeyCount ? nullptr : textOf(*gShell.texts, kControlTexts[i]);
+    platSetDialogTexts(dialog, textOf(*gShell.texts, TextDialogTitle), texts, kControlCount);
+}
+
 static intptr_t initSettingsDialog(WindowHandle dialog) {
+    setDialogTexts(dialog);
     // A store that cannot be opened leaves the dialog empty.
     if (!GetRegData(&gSettings, SETTINGS_VALUE)) return 1;
-    platSendDlgItemMessage(dialog, kBackgroundCombo, CB_ADDSTRING, 0, (intptr_t)textOf(kJapaneseTexts, TextStation1));
-    platSendDlgItemMessage(dialog, kBackgroundCombo, CB_ADDSTRING, 0, (intptr_t)textOf(kJapaneseTexts, TextStation2));
-    platSendDlgItemMessage(dialog, kBackgroundCombo, CB_ADDSTRING, 0, (intptr_t)textOf(kJapaneseTexts, TextAlternate));
+    platSendDlgItemMessage(dialog, kBackgroundCombo, CB_ADDSTRING, 0, (intptr_t)textOf(*gShell.texts, TextStation1));
+    platSendDlgItemMessage(dialog, kBackgroundCombo, CB_ADDSTRING, 0, (intptr_t)textOf(*gShell.texts, TextStation2));
+    platSendDlgItemMessage(dialog, kBackgroundCombo, CB_ADDSTRING, 0, (intptr_t)textOf(*gShell.texts, TextAlternate));
     // A stored choice the list does not offer is shown as alternation, as the
     // scene runs it, so that OK never stores a value outside the list.
     int16_t choice = gSettings.backgroundChoice;
@@ -28,7 +47,9 @@ static void storeSettingsFromDialog(WindowHandle dialog) {
     gSettings.playMusic = platSendDlgItemMessage(dialog, kMusicCheck, BM_GETCHECK, 0, 0) != 0 ? 1 : 0;
     gSettings.backgroundChoice = (int16_t)platSendDlgItemMessage(dialog, kBackgroundCombo, CB_GETCURSEL, 0, 0);
     // The user is told when the change is lost; the stored value stays as it was.
-    if (!SetRegData(&gSettings, SETTINGS_VALUE)) platMessageBox(dialog, textOf(kJapaneseTexts, TextCannotStoreSettings), textOf(kJapaneseTexts, TextCaptionStoreError));
+    if (!SetRegData(&gSettings, SETTINGS_VALUE))
+        platMessageBox(dialog, textOf(*gShell.texts, TextCannotStoreSettings),
+                       textOf(*gShell.texts, TextCaptionStoreError));
 }
 
 intptr_t settingsDialogProc(WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t lParam) {

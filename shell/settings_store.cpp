@@ -3,6 +3,7 @@
 #include "platform/registry.h"
 #include "shell/error_log.h"
 #include "shell/settings_texts.h"
+#include "shell/shell_state.h"
 #include "texts/texts.h"
 
 #include <cstring>
@@ -27,7 +28,7 @@ static void encodeSettings(const SaverSettings* settings, uint8_t* bytes) {
 int GetRegData(SaverSettings* settings, const char* valueName) {
     RegKey key = 0;
     if (!platRegCreateKey(kRegUsers, SETTINGS_KEY, &key)) {
-        writeErrorLog("%s", textOf(kJapaneseTexts, TextLogGetRegDataFailed));
+        writeErrorLog("%s", textOf(*gShell.texts, TextLogGetRegDataFailed));
         return 0;
     }
     uint8_t bytes[6] = {0, 0, 0, 0, 0, 0};
@@ -46,13 +47,13 @@ int GetRegData(SaverSettings* settings, const char* valueName) {
 int SetRegData(const SaverSettings* settings, const char* valueName) {
     RegKey key = 0;
     if (!platRegCreateKey(kRegUsers, SETTINGS_KEY, &key)) {
-        writeErrorLog("%s", textOf(kJapaneseTexts, TextLogSetRegDataFailed));
+        writeErrorLog("%s", textOf(*gShell.texts, TextLogSetRegDataFailed));
         return 0;
     }
     uint8_t bytes[6];
     encodeSettings(settings, bytes);
     int stored = platRegSetValue(key, valueName, REG_BINARY, bytes, sizeof bytes);
     platRegCloseKey(key);
-    if (!stored) writeErrorLog("%s", textOf(kJapaneseTexts, TextLogSetRegDataFailed));
+    if (!stored) writeErrorLog("%s", textOf(*gShell.texts, TextLogSetRegDataFailed));
     return stored;
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/handles.h"
 #include "scene/scene_state.h"
+#include "texts/texts.h"
 
 #include <cstdint>
 
@@ -41,6 +42,8 @@ struct ShellState {
     int32_t musicWaiting;
     int16_t musicOverride;
     uint32_t musicRetryTicks;
+    Language language;         // the user's, as the platform reports it at start
+    const TextTable* texts = &kEnglishTexts;  // that language's texts
 };
 
 extern ShellState gShell;

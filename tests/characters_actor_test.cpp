@@ -21,8 +21,8 @@ protected:
         stage.release();
         resetProcessState();
         useFiveFiveFive();
-        ASSERT_EQ(createSurface(&stage.back, 16, 640, 480), 1);
-        ASSERT_EQ(createSurface(&stage.strip, 16, 640, 30), 1);
+        ASSERT_EQ(createSurface(&stage.back, 16, 640, 480, kEnglishTexts), 1);
+        ASSERT_EQ(createSurface(&stage.strip, 16, 640, 30, kEnglishTexts), 1);
     }
     void TearDown() override {
         stage.release();

@@ -148,7 +148,7 @@ struct Stage {
     PixelFormat format;
 
     ActorCanvas canvas() { return ActorCanvas{&back, &strip, &sheetPicture, &sheetMask, format}; }
-    int loadSheet() { return loadCharacterSheet(&sheet, &sheetPicture, &sheetMask, format); }
+    int loadSheet() { return loadCharacterSheet(&sheet, &sheetPicture, &sheetMask, format, kEnglishTexts); }
     void releaseSurfaces() {
         for (Surface* s : {&back, &strip, &sheetPicture, &sheetMask}) destroySurface(s);
     }

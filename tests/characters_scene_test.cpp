@@ -29,7 +29,7 @@ protected:
         teardownScene(*scene);
         resetProcessState();
         scene = std::make_unique<Scene>();
-        return setupScene(*scene, SaverSettings{showCharacters, 0, 0}, 0x100, 1);
+        return setupScene(*scene, SaverSettings{showCharacters, 0, 0}, 0x100, 1, kEnglishTexts);
     }
 
     std::unique_ptr<Scene> scene = std::make_unique<Scene>();
@@ -62,7 +62,7 @@ TEST_F(CharactersInScene, ActorsAreResetAtSetUpAndSteppedOnlyWhenShown) {
 }
 
 TEST_F(CharactersInScene, DamagedOrMissingSheetStopsTheSetUp) {
-    const std::string surface = std::string(textOf(kJapaneseTexts, TextSurfaceCreateFailed)) + "|" + textOf(kJapaneseTexts, TextCaptionCheck);
+    const std::string surface = std::string(textOf(kEnglishTexts, TextSurfaceCreateFailed)) + "|" + textOf(kEnglishTexts, TextCaptionCheck);
     for (bool missing : {false, true}) {
         SCOPED_TRACE(missing);
         teardownScene(*scene);
@@ -72,7 +72,7 @@ TEST_F(CharactersInScene, DamagedOrMissingSheetStopsTheSetUp) {
             scripted::script.hiddenResources.push_back({ResourceRcdata, kSheetResourceId});
         else
             offerBlock(std::vector<uint8_t>(16, 0));
-        EXPECT_EQ(setupScene(*scene, SaverSettings{1, 0, 0}, 0x100, 1), 0);
+        EXPECT_EQ(setupScene(*scene, SaverSettings{1, 0, 0}, 0x100, 1, kEnglishTexts), 0);
         EXPECT_EQ(scripted::record.liveTimers, 0);
         if (missing) {
             EXPECT_TRUE(scripted::record.messageBoxes.empty());

@@ -159,8 +159,8 @@ TEST_F(CharacterSheetLoad, MissingResourceFailsSilently) {
 
 TEST_F(CharacterSheetLoad, AllocationFailuresShowTheirMessages) {
     offerBlock(packBlock(smallSheet()));
-    const std::string brd = std::string(textOf(kJapaneseTexts, TextBrdLoadFailed)) + "|" + textOf(kJapaneseTexts, TextCaptionBrdLoad);
-    const std::string surface = std::string(textOf(kJapaneseTexts, TextSurfaceCreateFailed)) + "|" + textOf(kJapaneseTexts, TextCaptionCheck);
+    const std::string brd = std::string(textOf(kEnglishTexts, TextBrdLoadFailed)) + "|" + textOf(kEnglishTexts, TextCaptionBrdLoad);
+    const std::string surface = std::string(textOf(kEnglishTexts, TextSurfaceCreateFailed)) + "|" + textOf(kEnglishTexts, TextCaptionCheck);
     // Allocations in order: the record, the four tables, then the surfaces.
     struct Case {
         int failAt;
@@ -245,7 +245,7 @@ const Damage kDamages[] = {
 };
 
 TEST_F(CharacterSheetLoad, DamagedBlocksAreRefused) {
-    const std::string surface = std::string(textOf(kJapaneseTexts, TextSurfaceCreateFailed)) + "|" + textOf(kJapaneseTexts, TextCaptionCheck);
+    const std::string surface = std::string(textOf(kEnglishTexts, TextSurfaceCreateFailed)) + "|" + textOf(kEnglishTexts, TextCaptionCheck);
     for (const Damage& d : kDamages) {
         SCOPED_TRACE(d.name);
         resetProcessState();

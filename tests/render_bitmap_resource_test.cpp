@@ -287,7 +287,7 @@ TEST_F(BmpDecoderTest, DrawBitmapResourceDrawsIntoTheSurfaceOfTheContext) {
     scripted::script.replacedResources[{ResourceBitmap, 777}] = rleFile({4, 1, 0, 0, 0, 4, 1, 2, 3, 4, 0, 1});
     scripted::script.hiddenResources.push_back({ResourceBitmap, 778});
     Surface surface = {};
-    ASSERT_EQ(1, createSurface(&surface, 16, 6, 3));
+    ASSERT_EQ(1, createSurface(&surface, 16, 6, 3, kEnglishTexts));
     drawBitmapResource(kFiveFiveFive, surface.dc, 1, 1, 777);
     drawBitmapResource(kFiveFiveFive, surface.dc, 0, 0, 778);
     auto pixel = [&surface](int x, int row) { return surfaceBits(surface)[(2 - row) * 8 + x]; };

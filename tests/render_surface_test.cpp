@@ -20,7 +20,7 @@ TEST_F(SurfaceTest, RoundsWidthAndLaysOutTheBlock) {
         int width, height, rounded;
     } cases[] = {{30, 7, 32}, {32, 5, 32}, {1, 1, 4}, {640, 480, 640}, {29, 2, 32}};
     for (const Case& c : cases) {
-        ASSERT_EQ(createSurface(&surface, 16, c.width, c.height), 1);
+        ASSERT_EQ(createSurface(&surface, 16, c.width, c.height, kEnglishTexts), 1);
         const DibImage* image = surface.image;
         const BitmapInfoHeader* h = image->header;
         EXPECT_EQ(h->biSize, 40u);
@@ -59,7 +59,7 @@ TEST_F(SurfaceTest, EightBitImageCarriesAGreyRamp) {
 }
 
 TEST_F(SurfaceTest, PlatformPixelCallsAddressRowsBottomUp) {
-    ASSERT_EQ(createSurface(&surface, 16, 8, 4), 1);
+    ASSERT_EQ(createSurface(&surface, 16, 8, 4, kEnglishTexts), 1);
     uint16_t* bits = surfaceBits(surface);
     platSetPixel(surface.dc, 2, 0, makeColorRef(255, 0, 0));  // top row
     platSetPixel(surface.dc, 5, 3, makeColorRef(0, 0, 255));  // bottom row
@@ -68,9 +68,9 @@ TEST_F(SurfaceTest, PlatformPixelCallsAddressRowsBottomUp) {
 }
 
 TEST_F(SurfaceTest, CreatingAgainReleasesTheOldSurfaceAndDestroyIsRepeatable) {
-    ASSERT_EQ(createSurface(&surface, 16, 16, 16), 1);
+    ASSERT_EQ(createSurface(&surface, 16, 16, 16, kEnglishTexts), 1);
     int allocations = scripted::record.liveAllocations;
-    ASSERT_EQ(createSurface(&surface, 16, 32, 8), 1);
+    ASSERT_EQ(createSurface(&surface, 16, 32, 8, kEnglishTexts), 1);
     EXPECT_EQ(scripted::record.liveAllocations, allocations);
     EXPECT_EQ(surfaceWidth(surface), 32);
     destroySurface(&surface);
@@ -86,12 +86,12 @@ TEST_F(SurfaceTest, FailedAllocationShowsOneBoxAndLeavesTheSurfaceEmpty) {
     for (int failing : {1, 2}) {  // the record, then the block
         resetProcessState();
         scripted::script.failAllocationAt = failing;
-        EXPECT_EQ(createSurface(&surface, 16, 8, 8), 0);
+        EXPECT_EQ(createSurface(&surface, 16, 8, 8, kEnglishTexts), 0);
         EXPECT_EQ(surface.image, nullptr);
         EXPECT_EQ(surface.dc, 0u);
         ASSERT_EQ(scripted::record.messageBoxes.size(), 1u);
-        EXPECT_EQ(scripted::record.messageBoxes[0].text, textOf(kJapaneseTexts, TextSurfaceCreateFailed));
-        EXPECT_EQ(scripted::record.messageBoxes[0].caption, "check");
+        EXPECT_EQ(scripted::record.messageBoxes[0].text, textOf(kEnglishTexts, TextSurfaceCreateFailed));
+        EXPECT_EQ(scripted::record.messageBoxes[0].caption, textOf(kEnglishTexts, TextCaptionCheck));
         EXPECT_EQ(scripted::record.messageBoxes[0].owner, 0u);
         EXPECT_EQ(scripted::record.liveAllocations, 0);
     }
@@ -103,15 +103,15 @@ TEST_F(SurfaceTest, FailedBindingShowsTwoBoxesInTurn) {
         scripted::script.activeWindow = 0x77;
         if (which == 0) scripted::script.failMemoryDcAt = 1;
         else scripted::script.failDibSectionAt = 1;
-        EXPECT_EQ(createSurface(&surface, 16, 8, 8), 0);
+        EXPECT_EQ(createSurface(&surface, 16, 8, 8, kEnglishTexts), 0);
         EXPECT_EQ(surface.image, nullptr);
         EXPECT_EQ(surface.dc, 0u);
         EXPECT_EQ(surface.bitmap, 0u);
         ASSERT_EQ(scripted::record.messageBoxes.size(), 2u);
-        EXPECT_EQ(scripted::record.messageBoxes[0].text, textOf(kJapaneseTexts, TextDibHdcFailed));
-        EXPECT_EQ(scripted::record.messageBoxes[0].caption, "Error(compatibleDIBSURFACE)");
+        EXPECT_EQ(scripted::record.messageBoxes[0].text, textOf(kEnglishTexts, TextDibHdcFailed));
+        EXPECT_EQ(scripted::record.messageBoxes[0].caption, textOf(kEnglishTexts, TextCaptionCompatibleDib));
         EXPECT_EQ(scripted::record.messageBoxes[0].owner, 0x77u);
-        EXPECT_EQ(scripted::record.messageBoxes[1].text, textOf(kJapaneseTexts, TextSurfaceGdiFailed));
+        EXPECT_EQ(scripted::record.messageBoxes[1].text, textOf(kEnglishTexts, TextSurfaceGdiFailed));
         EXPECT_EQ(scripted::record.messageBoxes[1].owner, 0u);
         EXPECT_EQ(scripted::record.liveAllocations, 0);
     }
@@ -133,7 +133,7 @@ TEST(PixelFormatTest, MaskShiftAndWidth) {
 TEST(PixelFormatTest, ProbeMeasures555AndPackKeepsTopBits) {
     resetProcessState();
     Surface back{};
-    ASSERT_EQ(createSurface(&back, 16, 640, 480), 1);
+    ASSERT_EQ(createSurface(&back, 16, 640, 480, kEnglishTexts), 1);
     platSetPixel(back.dc, 0, 0, makeColorRef(8, 16, 24));
     ColorRef before = platGetPixel(back.dc, 0, 0);
     PixelFormat f{};
@@ -168,8 +168,8 @@ TEST(PixelFormatTest, EmptyMaskContributesNothing) {
 TEST(WordsTest, CopyAndFillWholeSurfaces) {
     resetProcessState();
     Surface a{}, b{};
-    ASSERT_EQ(createSurface(&a, 16, 640, 480), 1);
-    ASSERT_EQ(createSurface(&b, 16, 640, 480), 1);
+    ASSERT_EQ(createSurface(&a, 16, 640, 480, kEnglishTexts), 1);
+    ASSERT_EQ(createSurface(&b, 16, 640, 480, kEnglishTexts), 1);
     EXPECT_EQ(surfaceWordCount(a), 153600u);
     fillWords(a.image->bits, 0x12345678u, surfaceWordCount(a));
     copyWords(b.image->bits, a.image->bits, surfaceWordCount(a));

@@ -75,7 +75,7 @@ class SceneBackground : public testing::Test {
 
     // Sets the scene up with this background choice, no characters, no music.
     void start(int16_t backgroundChoice) {
-        ASSERT_EQ(1, setupScene(*scene, SaverSettings{0, backgroundChoice, 0}, 0x100, 1));
+        ASSERT_EQ(1, setupScene(*scene, SaverSettings{0, backgroundChoice, 0}, 0x100, 1, kEnglishTexts));
     }
     void frames(int count) {
         for (int i = 0; i < count; ++i) drawFrame(*scene);

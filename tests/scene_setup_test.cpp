@@ -21,8 +21,9 @@ Boxes boxes() {
     return out;
 }
 
-const std::string kBindBoxes[2] = {std::string(textOf(kJapaneseTexts, TextDibHdcFailed)) + "|Error(compatibleDIBSURFACE)",
-                                   std::string(textOf(kJapaneseTexts, TextSurfaceGdiFailed)) + "|check"};
+const std::string kBindBoxes[2] = {
+    std::string(textOf(kEnglishTexts, TextDibHdcFailed)) + "|" + textOf(kEnglishTexts, TextCaptionCompatibleDib),
+    std::string(textOf(kEnglishTexts, TextSurfaceGdiFailed)) + "|" + textOf(kEnglishTexts, TextCaptionCheck)};
 
 class SceneSetup : public testing::Test {
 protected:
@@ -31,7 +32,7 @@ protected:
         teardownScene(*scene);
         resetProcessState();
     }
-    int setUp() { return setupScene(*scene, kDefaultSettings, 0x100, 1); }
+    int setUp() { return setupScene(*scene, kDefaultSettings, 0x100, 1, kEnglishTexts); }
     // Starts again from program start with a fresh scene.
     void restart() {
         teardownScene(*scene);
@@ -55,19 +56,19 @@ TEST_F(SceneSetup, SurfaceFailuresShowTheirMessagesInOrder) {
         int section;  // DIB sections are made in surface-table order
         const char* sceneText;
     } cases[] = {
-        {1, textOf(kJapaneseTexts, TextSceneSurfaceFailed)},    // the back buffer
-        {2, textOf(kJapaneseTexts, TextSceneSurfaceFailed)},    // the composite
-        {3, textOf(kJapaneseTexts, TextSceneSurfaceFailed)},    // the background picture
-        {4, textOf(kJapaneseTexts, TextSceneSurface00Failed)},  // the ground strip
-        {5, textOf(kJapaneseTexts, TextSceneSurface00Failed)},  // the wipe mask
-        {6, textOf(kJapaneseTexts, TextSceneSurface00Failed)},  // the first flake sprite
-        {38, textOf(kJapaneseTexts, TextSceneSurface00Failed)}, // the last flake sprite
+        {1, textOf(kEnglishTexts, TextSceneSurfaceFailed)},    // the back buffer
+        {2, textOf(kEnglishTexts, TextSceneSurfaceFailed)},    // the composite
+        {3, textOf(kEnglishTexts, TextSceneSurfaceFailed)},    // the background picture
+        {4, textOf(kEnglishTexts, TextSceneSurface00Failed)},  // the ground strip
+        {5, textOf(kEnglishTexts, TextSceneSurface00Failed)},  // the wipe mask
+        {6, textOf(kEnglishTexts, TextSceneSurface00Failed)},  // the first flake sprite
+        {38, textOf(kEnglishTexts, TextSceneSurface00Failed)}, // the last flake sprite
     };
     for (const Case& c : cases) {
         restart();
         scripted::script.failDibSectionAt = c.section;
         EXPECT_EQ(setUp(), 0) << c.section;
-        Boxes expected = {kBindBoxes[0], kBindBoxes[1], std::string(c.sceneText) + "|" + textOf(kJapaneseTexts, TextCaptionDibCreate)};
+        Boxes expected = {kBindBoxes[0], kBindBoxes[1], std::string(c.sceneText) + "|" + textOf(kEnglishTexts, TextCaptionDibCreate)};
         EXPECT_EQ(boxes(), expected) << c.section;
         EXPECT_FALSE(scripted::hasEvent("SetTimer")) << c.section;
     }
@@ -76,7 +77,7 @@ TEST_F(SceneSetup, SurfaceFailuresShowTheirMessagesInOrder) {
 TEST_F(SceneSetup, FontFailureStopsBeforeAnySurface) {
     scripted::script.failFont = 1;
     EXPECT_EQ(setUp(), 0);
-    EXPECT_EQ(boxes(), (Boxes{std::string(textOf(kJapaneseTexts, TextFontFailed)) + "|" + textOf(kJapaneseTexts, TextCaptionFontCreate)}));
+    EXPECT_EQ(boxes(), (Boxes{std::string(textOf(kEnglishTexts, TextFontFailed)) + "|" + textOf(kEnglishTexts, TextCaptionFontCreate)}));
     EXPECT_EQ(scene->backBuffer.image, nullptr);
 }
 
@@ -142,7 +143,7 @@ TEST_F(SceneSetup, RunsWithTheSettingsItIsHandedNotTheStoredOnes) {
         restart();
         scripted::shellRecord.registry[key]["setupdata"] = scripted::RegistryValue{REG_BINARY, {0, 0, 1, 0, 0, 0}};
         if (!c.storeOpens) scripted::shellScript.unopenableKeys.push_back(key);
-        ASSERT_EQ(setupScene(*scene, c.handed, 0x100, 1), 1);
+        ASSERT_EQ(setupScene(*scene, c.handed, 0x100, 1, kEnglishTexts), 1);
         EXPECT_EQ(scene->settings.showCharacters, c.handed.showCharacters);
         EXPECT_EQ(scene->background.currentBackground, c.picture);
         EXPECT_EQ(scene->sequencer != nullptr, c.music);
@@ -176,12 +177,23 @@ TEST_F(SceneSetup, SaverRunsFramesAndEndsOnAKey) {
     EXPECT_EQ(scripted::record.liveAllocations, 0);
 }
 
+// Every box, the surface's, the scene's and the window's, speaks the
+// language the platform reports.
 TEST_F(SceneSetup, StartupFailureShowsTheWindowMessageLast) {
-    scripted::script.failDibSectionAt = 1;
-    EXPECT_EQ(saverMain(1, "/s"), 0);
-    Boxes b = boxes();
-    ASSERT_EQ(b.size(), 4u);
-    EXPECT_EQ(b.back(), std::string(textOf(kJapaneseTexts, TextWindowFailed)) + "|" + textOf(kJapaneseTexts, TextCaptionInitError));
+    for (Language language : {LanguageEnglish, LanguageJapanese}) {
+        restart();
+        scripted::script.userLanguage = language;
+        scripted::script.failDibSectionAt = 1;
+        EXPECT_EQ(saverMain(1, "/s"), 0);
+        const TextTable& texts = textTable(language);
+        auto box = [&](TextKey text, TextKey caption) {
+            return std::string(textOf(texts, text)) + "|" + textOf(texts, caption);
+        };
+        EXPECT_EQ(boxes(), (Boxes{box(TextDibHdcFailed, TextCaptionCompatibleDib),
+                                  box(TextSurfaceGdiFailed, TextCaptionCheck),
+                                  box(TextSceneSurfaceFailed, TextCaptionDibCreate),
+                                  box(TextWindowFailed, TextCaptionInitError)}));
+    }
 }
 
 TEST_F(SceneSetup, ClassOrWindowFailureShowsOnlyTheWindowMessage) {
@@ -190,7 +202,7 @@ TEST_F(SceneSetup, ClassOrWindowFailureShowsOnlyTheWindowMessage) {
         if (which == 0) scripted::script.failRegisterClass = 1;
         else scripted::script.failCreateWindow = 1;
         EXPECT_EQ(saverMain(1, "/s"), 0);
-        EXPECT_EQ(boxes(), (Boxes{std::string(textOf(kJapaneseTexts, TextWindowFailed)) + "|" + textOf(kJapaneseTexts, TextCaptionInitError)}));
+        EXPECT_EQ(boxes(), (Boxes{std::string(textOf(kEnglishTexts, TextWindowFailed)) + "|" + textOf(kEnglishTexts, TextCaptionInitError)}));
     }
 }
 
@@ -205,7 +217,7 @@ TEST_F(SceneSetup, RunningSaverOrNoSwitchEndsAtOnce) {
 }
 
 TEST_F(SceneSetup, TimerTickDuringAFrameDrawsNothing) {
-    ASSERT_EQ(setupScene(gSaverScene, kDefaultSettings, 0x100, 1), 1);
+    ASSERT_EQ(setupScene(gSaverScene, kDefaultSettings, 0x100, 1, kEnglishTexts), 1);
     gShell.saverMode = Saver;
     saverWindowProc(0x100, WM_TIMER, 0, 0);
     EXPECT_EQ(gSaverScene.frameCounter, 1);

@@ -68,8 +68,8 @@ TEST_P(CheckPassword, FollowsTheFailureRules) {
     if (c.messageBox) {
         ASSERT_EQ(scripted::record.messageBoxes.size(), 1u);
         EXPECT_EQ(scripted::record.messageBoxes[0].owner, 0u);
-        EXPECT_EQ(scripted::record.messageBoxes[0].text, textOf(kJapaneseTexts, TextCannotVerify));
-        EXPECT_EQ(scripted::record.messageBoxes[0].caption, textOf(kJapaneseTexts, TextCaptionSettingError));
+        EXPECT_EQ(scripted::record.messageBoxes[0].text, textOf(kEnglishTexts, TextCannotVerify));
+        EXPECT_EQ(scripted::record.messageBoxes[0].caption, textOf(kEnglishTexts, TextCaptionSettingError));
         EXPECT_LT(scripted::eventIndex("LogFile"), scripted::eventIndex("MessageBox"));  // logged first
     } else {
         EXPECT_TRUE(scripted::record.messageBoxes.empty());
@@ -85,14 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The store would fail and log if it were touched.
         CheckCase{"check_under_way", 1, 0, Value, REG_DWORD, {1, 0, 0, 0}, Answers, 1, 1, nullptr, 0, 0},
-        CheckCase{"key_cannot_open", 0, 0, Value, REG_DWORD, {1, 0, 0, 0}, Answers, 1, 0, textOf(kJapaneseTexts, TextLogRegCreateKeyFailed), 0, 0},
-        CheckCase{"value_missing", 0, 1, NoValue, REG_DWORD, {}, Answers, 1, 0, textOf(kJapaneseTexts, TextLogRegQueryValueFailed), 0, 0},
+        CheckCase{"key_cannot_open", 0, 0, Value, REG_DWORD, {1, 0, 0, 0}, Answers, 1, 0, textOf(kEnglishTexts, TextLogRegCreateKeyFailed), 0, 0},
+        CheckCase{"value_missing", 0, 1, NoValue, REG_DWORD, {}, Answers, 1, 0, textOf(kEnglishTexts, TextLogRegQueryValueFailed), 0, 0},
         CheckCase{"value_longer_than_4", 0, 1, Value, REG_BINARY, {1, 0, 0, 0, 0}, Answers, 1, 0,
-                  textOf(kJapaneseTexts, TextLogRegQueryValueFailed), 0, 0},
+                  textOf(kEnglishTexts, TextLogRegQueryValueFailed), 0, 0},
         CheckCase{"switch_off", 0, 1, Value, REG_DWORD, {0, 0, 0, 0}, Answers, 1, 0, nullptr, 0, 0},
         CheckCase{"component_missing", 0, 1, Value, REG_DWORD, {1, 0, 0, 0}, NoComponent, 1, 1,
-                  textOf(kJapaneseTexts, TextLogLoadLibraryFailed), 1, 0},
-        CheckCase{"function_missing", 0, 1, Value, REG_DWORD, {1, 0, 0, 0}, NoFunction, 1, 1, textOf(kJapaneseTexts, TextLogVerifyMissing), 1, 0},
+                  textOf(kEnglishTexts, TextLogLoadLibraryFailed), 1, 0},
+        CheckCase{"function_missing", 0, 1, Value, REG_DWORD, {1, 0, 0, 0}, NoFunction, 1, 1, textOf(kEnglishTexts, TextLogVerifyMissing), 1, 0},
         CheckCase{"wrong_or_cancelled", 0, 1, Value, REG_DWORD, {1, 0, 0, 0}, Answers, 0, 1, nullptr, 0, 1},
         CheckCase{"right", 0, 1, Value, REG_DWORD, {1, 0, 0, 0}, Answers, 1, 0, nullptr, 0, 1},
         // Any non-zero byte switches it on, also in a value shorter than 4 bytes.
@@ -101,14 +101,14 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"empty_value_is_off", 0, 1, Value, REG_SZ, {}, Answers, 0, 0, nullptr, 0, 0},
         // A switch that cannot be read while a hash is stored: the password is
         // asked for, and only the right one closes.
-        CheckCase{"value_missing_hash_stored", 0, 1, NoValue, REG_DWORD, {}, Answers, 0, 1, textOf(kJapaneseTexts, TextLogRegQueryValueFailed), 0,
+        CheckCase{"value_missing_hash_stored", 0, 1, NoValue, REG_DWORD, {}, Answers, 0, 1, textOf(kEnglishTexts, TextLogRegQueryValueFailed), 0,
                   1, kHash},
         CheckCase{"value_missing_hash_stored_right", 0, 1, NoValue, REG_DWORD, {}, Answers, 1, 0,
-                  textOf(kJapaneseTexts, TextLogRegQueryValueFailed), 0, 1, kHash},
+                  textOf(kEnglishTexts, TextLogRegQueryValueFailed), 0, 1, kHash},
         CheckCase{"value_longer_than_4_hash_stored", 0, 1, Value, REG_DWORD, {1, 0, 0, 0, 0}, Answers, 0, 1,
-                  textOf(kJapaneseTexts, TextLogRegQueryValueFailed), 0, 1, kHash},
+                  textOf(kEnglishTexts, TextLogRegQueryValueFailed), 0, 1, kHash},
         // A cleared password leaves an empty hash: nothing to ask for.
-        CheckCase{"value_missing_hash_cleared", 0, 1, NoValue, REG_DWORD, {}, Answers, 1, 0, textOf(kJapaneseTexts, TextLogRegQueryValueFailed), 0,
+        CheckCase{"value_missing_hash_cleared", 0, 1, NoValue, REG_DWORD, {}, Answers, 1, 0, textOf(kEnglishTexts, TextLogRegQueryValueFailed), 0,
                   0, ""},
         // While a hash is stored only a 4-byte DWORD of zeros is off: a switch
         // cut short, of another type (a zero-filled file reads as type 0) or
@@ -161,7 +161,7 @@ TEST(SaverWithPassword, UnverifiablePasswordKeepsTheSaverOpen) {
     scripted::script.input.push_back(WindowMessage{0, WM_LBUTTONDOWN, 0, 0});
     EXPECT_EQ(saverMain(1, "/s"), 0xDEAD);  // still running when the script ran dry
     ASSERT_EQ(scripted::record.messageBoxes.size(), 2u);  // every request says so again
-    EXPECT_EQ(scripted::record.messageBoxes[1].text, textOf(kJapaneseTexts, TextCannotVerify));
+    EXPECT_EQ(scripted::record.messageBoxes[1].text, textOf(kEnglishTexts, TextCannotVerify));
     EXPECT_FALSE(scripted::hasEvent("DestroyWindow"));
     resetProcessState();
 }
@@ -189,8 +189,8 @@ TEST_P(PasswordChange, HandsTheChangeToTheComponent) {
     if (c.mprMissingBox) {
         ASSERT_EQ(scripted::record.messageBoxes.size(), 1u);
         EXPECT_EQ(scripted::record.messageBoxes[0].owner, 0u);
-        EXPECT_EQ(scripted::record.messageBoxes[0].text, textOf(kJapaneseTexts, TextMprMissing));
-        EXPECT_EQ(scripted::record.messageBoxes[0].caption, std::string("saver"));
+        EXPECT_EQ(scripted::record.messageBoxes[0].text, textOf(kEnglishTexts, TextMprMissing));
+        EXPECT_EQ(scripted::record.messageBoxes[0].caption, textOf(kEnglishTexts, TextCaptionSaver));
     } else {
         EXPECT_TRUE(scripted::record.messageBoxes.empty());
     }

@@ -50,6 +50,7 @@ int findEmbeddedResourceForTest(const uint8_t** data, uint32_t* size) {
 // Runs "/c" through the entry point, as the control panel starts it.
 int runConfigure(const DialogCase& c) {
     scripted::reset();
+    scripted::script.userLanguage = LanguageJapanese;
     gShell = ShellState{};
     gSettings = kDefaultSettings;
     gErrorLogNumber = 0;
@@ -106,6 +107,47 @@ TEST_P(SettingsDialog, OpensWithStoredState) {
     auto checks = dialog.checks;
     EXPECT_EQ(checks[kCharactersCheck], c.shownCharacters);
     EXPECT_EQ(checks[kMusicCheck], c.shownMusic);
+}
+
+// The dialog speaks the language the platform reports: its caption, every
+// control that shows a text, and the list; Japanese as it always was.
+TEST(SettingsDialogLanguage, TextsFollowTheUsersLanguage) {
+    const uint8_t* data;
+    uint32_t size;
+    ASSERT_TRUE(findEmbeddedResourceForTest(&data, &size));
+    DialogTemplate layout;
+    ASSERT_TRUE(parseDialogTemplate(data, size, &layout));
+    std::vector<std::string> templateTexts;
+    for (int i = 0; i < layout.controlCount; ++i)
+        templateTexts.push_back(layout.controls[i].kind == ControlIcon ? "" : layout.controls[i].text);
+    const struct {
+        Language language;
+        std::string caption;
+        std::vector<std::string> texts;
+        std::vector<std::string> list;
+    } cases[] = {
+        {LanguageEnglish,
+         "Snowlark settings",
+         {"OK", "Cancel", "", "Background", "Show the characters", "Snowlark", "Version 1.01",
+          "Christmas screen saver", "", "Changes take effect at the next start", "Free software", "Play music"},
+         {"Station 1", "Station 2", "Alternate"}},
+        // Japanese: the template's own caption and texts, as they always were.
+        {LanguageJapanese, layout.caption, templateTexts, kListTexts},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        scripted::reset();
+        gShell = ShellState{};
+        scripted::script.userLanguage = c.language;
+        scripted::shellScript.dialogActions = {kCancel};
+        ASSERT_EQ(saverMain(1, "/c"), 0);
+        const scripted::DialogState& dialog = scripted::shellRecord.dialog;
+        EXPECT_EQ(dialog.language, c.language);  // the font follows the texts
+        EXPECT_EQ(dialog.badMessages, 0);
+        EXPECT_EQ(dialog.caption, c.caption);
+        EXPECT_EQ(dialog.controlTexts, c.texts);
+        EXPECT_EQ(dialog.comboItems, c.list);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,6 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SettingsDialogStore, UnopenableKeyGivesEmptyDialogAndTwoLogLines) {
     scripted::reset();
+    scripted::script.userLanguage = LanguageJapanese;
     gErrorLogNumber = 0;
     scripted::shellScript.unopenableKeys.push_back(kKey);
     scripted::shellScript.dialogActions = {kOk};
@@ -213,6 +256,7 @@ TEST(SettingsDialogStore, UnopenableKeyGivesEmptyDialogAndTwoLogLines) {
 // the user is told, the line is logged and the old value stays.
 TEST(SettingsDialogStore, FailedStoreIsShownAndLogged) {
     scripted::reset();
+    scripted::script.userLanguage = LanguageJapanese;
     gErrorLogNumber = 0;
     const Bytes before = {0, 0, 1, 0, 0, 0};
     scripted::shellRecord.registry[kKey]["setupdata"] = scripted::RegistryValue{REG_BINARY, before};
@@ -240,7 +284,8 @@ TEST(SettingsDialogStore, EmptyCommandLineOpensTheDialog) {
 }
 
 // Dialog 101 as the dialog manager lays it out: frame, then the controls in
-// tab order with their positions and sizes in dialog units.
+// tab order with their positions and sizes in dialog units, wide enough for
+// the English and the Japanese texts.
 TEST(SettingsDialogTemplate, HoldsTheControlTable) {
     const uint8_t* data;
     uint32_t size;
@@ -250,26 +295,26 @@ TEST(SettingsDialogTemplate, HoldsTheControlTable) {
     EXPECT_EQ(std::string(dialog.caption), "\x93\xae\x8d\xec\x82\xcc\x90\xdd\x92\xe8");  // 動作の設定
     EXPECT_EQ(std::string(dialog.fontFace), "\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e");
     EXPECT_EQ(dialog.fontPoints, 9);
-    EXPECT_EQ(std::vector<int>({dialog.x, dialog.y, dialog.width, dialog.height}), std::vector<int>({0, 0, 195, 159}));
+    EXPECT_EQ(std::vector<int>({dialog.x, dialog.y, dialog.width, dialog.height}), std::vector<int>({0, 0, 200, 159}));
     struct Row {
         int kind, id, x, y, width, height;
         const char* text;
     } rows[] = {
-        {ControlDefPushButton, IDOK, 131, 113, 50, 14, "OK"},
-        {ControlPushButton, IDCANCEL, 130, 133, 50, 14, "\xb7\xac\xdd\xbe\xd9"},  // ｷｬﾝｾﾙ
-        {ControlComboBox, kBackgroundCombo, 54, 91, 55, 61, ""},
-        {ControlLabel, -1, 13, 93, 35, 8, "\x94\x77\x8c\x69\x82\xcc\x91\x49\x91\xf0"},  // 背景の選択
-        {ControlCheckBox, kCharactersCheck, 14, 115, 73, 10,
+        {ControlDefPushButton, IDOK, 140, 113, 50, 14, "OK"},
+        {ControlPushButton, IDCANCEL, 140, 133, 50, 14, "\xb7\xac\xdd\xbe\xd9"},  // ｷｬﾝｾﾙ
+        {ControlComboBox, kBackgroundCombo, 64, 91, 64, 61, ""},
+        {ControlLabel, -1, 13, 93, 48, 8, "\x94\x77\x8c\x69\x82\xcc\x91\x49\x91\xf0"},  // 背景の選択
+        {ControlCheckBox, kCharactersCheck, 14, 115, 104, 10,
          "\x83\x4c\x83\x83\x83\x89\x83\x4e\x83\x5e\x81\x5b\x82\xcc\x97\x4c\x96\xb3"},  // キャラクターの有無
         {ControlLabel, -1, 47, 19, 68, 8, nullptr},  // the product title: ours
-        {ControlLabel, -1, 147, 36, 28, 8, "\x82\x75\x82\x85\x82\x92\x31\x2e\x30\x31"},  // Ｖｅｒ1.01
+        {ControlLabel, -1, 140, 36, 54, 8, "\x82\x75\x82\x85\x82\x92\x31\x2e\x30\x31"},  // Ｖｅｒ1.01
         {ControlLabel, -1, 47, 36, 87, 8,
          "\x83\x4e\x83\x8a\x83\x58\x83\x7d\x83\x58\x83\x58\x83\x4e\x83\x8a\x81\x5b\x83\x93\x83\x5a"
          "\x81\x5b\x83\x6f\x81\x5b"},  // クリスマススクリーンセーバー
         {ControlIcon, -1, 17, 22, 20, 21, "200"},
-        {ControlLabel, -1, 28, 56, 121, 8, nullptr},  // notice lines: ours
+        {ControlLabel, -1, 20, 56, 170, 8, nullptr},  // notice lines: ours
         {ControlLabel, -1, 29, 73, 60, 8, nullptr},
-        {ControlCheckBox, kMusicCheck, 14, 136, 51, 10, "BGM\x82\xcc\x97\x4c\x96\xb3"},  // BGMの有無
+        {ControlCheckBox, kMusicCheck, 14, 136, 70, 10, "BGM\x82\xcc\x97\x4c\x96\xb3"},  // BGMの有無
     };
     ASSERT_EQ(dialog.controlCount, (int)(sizeof rows / sizeof rows[0]));
     for (int i = 0; i < dialog.controlCount; ++i) {

@@ -12,9 +12,12 @@ namespace {
 
 const std::string kKey = "HKEY_USERS\\.Default\\ScreenSaver\\Snowlark";
 
+// The store's parts called alone log in Japanese, byte for byte as they
+// always did; a saver start chooses the scripted platform's language.
 void resetAll() {
     scripted::reset();
     gErrorLogNumber = 0;
+    gShell.texts = &kJapaneseTexts;
 }
 
 struct StoredCase {
@@ -127,9 +130,9 @@ TEST(SaverStart, UnopenableStoreStopsSetUp) {
     EXPECT_EQ(saverMain(1, "/s"), 0);
     ASSERT_EQ(scripted::record.messageBoxes.size(), 1u);
     // The message names the refused store, not the window.
-    EXPECT_EQ(scripted::record.messageBoxes[0].text, textOf(kJapaneseTexts, TextStoreRefused));
-    EXPECT_EQ(scripted::record.messageBoxes[0].caption, textOf(kJapaneseTexts, TextCaptionInitError));
-    EXPECT_EQ(scripted::shellRecord.logFiles["ERRORLOG/ELOG0000.LOG"], std::string(textOf(kJapaneseTexts, TextLogGetRegDataFailed)) + "\n");
+    EXPECT_EQ(scripted::record.messageBoxes[0].text, textOf(kEnglishTexts, TextStoreRefused));
+    EXPECT_EQ(scripted::record.messageBoxes[0].caption, textOf(kEnglishTexts, TextCaptionInitError));
+    EXPECT_EQ(scripted::shellRecord.logFiles["ERRORLOG/ELOG0000.LOG"], std::string(textOf(kEnglishTexts, TextLogGetRegDataFailed)) + "\n");
     EXPECT_FALSE(scripted::hasEvent("ShowCursor 0"));  // nothing else of set-up ran
     resetProcessState();
 }

@@ -37,10 +37,10 @@ protected:
         if (world) release();
         scripted::reset();
         world = std::make_unique<SnowWorld>();  // zeroed: no flakes, no wind
-        ASSERT_EQ(createSurface(&world->back, 16, 640, 480), 1);
+        ASSERT_EQ(createSurface(&world->back, 16, 640, 480, kEnglishTexts), 1);
         probePixelFormat(world->back.dc, world->back.image, 16, &world->format);
-        ASSERT_EQ(createSurface(&world->strip, 16, 640, 30), 1);
-        for (Surface& glow : world->sprites.glow) ASSERT_EQ(createSurface(&glow, 16, 28, 28), 1);
+        ASSERT_EQ(createSurface(&world->strip, 16, 640, 30, kEnglishTexts), 1);
+        for (Surface& glow : world->sprites.glow) ASSERT_EQ(createSurface(&glow, 16, 28, 28, kEnglishTexts), 1);
         buildFlakeSprites(world->sprites, world->format);
     }
 

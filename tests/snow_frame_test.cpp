@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         resetProcessState();
         scripted::script.timeSeconds = 777;
-        ASSERT_EQ(setupScene(*scene, kDefaultSettings, 0x100, 1), 1);
+        ASSERT_EQ(setupScene(*scene, kDefaultSettings, 0x100, 1, kEnglishTexts), 1);
     }
     void TearDown() override {
         teardownScene(*scene);

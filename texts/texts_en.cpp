@@ -51,7 +51,11 @@ constexpr TextEntry kEntries[] = {
     {TextPromptOk, "OK"},
     {TextPromptCancel, "Cancel"},
     {TextChangeTitle, "Change password"},
-    {TextChangeNotALock, "Note: on X11 a screen saver with a password is not a screen lock.\nOther programs of the same user can end or cover the saver.\nWhen you need a screen lock, run Snowlark under xsecurelock or under the lock of xscreensaver."},
+    {TextChangeNotALock,
+     "Note: on X11 and on Wayland, a screen saver with a password is not a screen lock.\n"
+     "Other programs of the same user can end or cover the saver.\n"
+     "When you need a screen lock, use your desktop's lock, or run Snowlark under xsecurelock or under "
+     "xscreensaver's lock."},
     {TextChangeIntroSet, "Set a password for the screen saver."},
     {TextChangeIntroChange, "Change the screen saver's password.\nLeave the new password empty to remove it."},
     {TextChangeOld, "Old password"},

@@ -12,6 +12,7 @@
 // does one stopped by SIGINT, SIGTERM or SIGHUP, which then dies by it.
 #include "music/midi_sequencer.h"
 #include "platform/common/die_by_signal.h"
+#include "platform/common/environment_language.h"
 #include "platform/common/fluid_gm_synth.h"
 #include "platform/gdi.h"
 #include "platform/record/record_made_files.h"
@@ -225,7 +226,9 @@ int runFrames(Run* run) {
     record::setMidiSinks(run->sound.synth, run->midiLog, tickOf);
     static Scene scene;  // the wind field alone is half a megabyte
     run->scene = &scene;
-    run->sceneUp = setupScene(scene, o.settings, kWindow, platGetWindowDc(kWindow));
+    // The scene's own failure messages, in the language the environment asks for.
+    const TextTable& texts = textTable(environmentLanguage());
+    run->sceneUp = setupScene(scene, o.settings, kWindow, platGetWindowDc(kWindow), texts);
     const int64_t periodMs = record::frameTimerPeriodMs();
     if (!run->sceneUp || periodMs != kFramePeriodMs) return fail("the scene could not be set up");
 

@@ -6,6 +6,7 @@
 #include "platform/gdi.h"
 #include "platform/memory.h"
 #include "platform/resources.h"
+#include "platform/user_language.h"
 #include "platform/windowing.h"
 
 #include <algorithm>
@@ -147,6 +148,8 @@ void platReportStartError(const char* text, WindowHandle window) {
     record.startErrors.push_back(std::string(text) + "|" + std::to_string(window));
 }
 WindowHandle platGetActiveWindow() { return script.activeWindow; }
+Language platUserLanguage() { return script.userLanguage; }
+
 int platFindSaverWindow(const char* className) {
     (void)className;
     return script.saverAlreadyRunning;

@@ -53,6 +53,7 @@ struct Script {
     int failUserFileWrite = 0;
     int changedUserFileWrites = 0;
     int userFilesChanging = 0;
+    Language userLanguage = LanguageEnglish;  // what platUserLanguage reports
 };
 
 struct Record {

@@ -133,7 +133,7 @@ void platLogClose(intptr_t file) {
 }
 
 // ---- dialogs ----
-intptr_t platDialogBox(int templateId, WindowHandle owner, DialogProc proc) {
+intptr_t platDialogBox(int templateId, WindowHandle owner, DialogProc proc, Language language) {
     const uint8_t* data;
     uint32_t size;
     if (!platFindResource(ResourceDialog, templateId, &data, &size) || !parseDialogTemplate(data, size, &gDialog))
@@ -142,6 +142,8 @@ intptr_t platDialogBox(int templateId, WindowHandle owner, DialogProc proc) {
     DialogState& state = shellRecord.dialog;
     state = DialogState{};
     state.shown = 1;
+    state.language = language;
+    state.controlTexts.assign(gDialog.controlCount, "");
     proc(kDialogWindow, WM_INITDIALOG, 0, 0);
     while (!state.ended && !shellScript.dialogActions.empty()) {
         DialogAction action = shellScript.dialogActions.front();
@@ -179,6 +181,18 @@ intptr_t platSendDlgItemMessage(WindowHandle dialog, int controlId, uint32_t mes
         return it == state.checks.end() ? 0 : it->second;
     }
     }
+}
+
+// A count other than the template's is a mistake the test should see.
+void platSetDialogTexts(WindowHandle dialog, const char* caption, const char* const* controlTexts, int count) {
+    DialogState& state = shellRecord.dialog;
+    if (dialog != kDialogWindow || count != gDialog.controlCount) {
+        state.badMessages += 1;
+        return;
+    }
+    if (caption) state.caption = caption;
+    for (int i = 0; i < count; ++i)
+        if (controlTexts[i]) state.controlTexts[i] = controlTexts[i];
 }
 
 int platEndDialog(WindowHandle dialog, intptr_t result) {

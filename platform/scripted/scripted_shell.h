@@ -3,6 +3,7 @@
 // the program did.
 #pragma once
 #include "platform/handles.h"
+#include "texts/texts.h"
 
 #include <cstdint>
 #include <deque>
@@ -43,6 +44,9 @@ struct DialogState {
     int comboSelection = -1;
     std::map<int, int> checks;
     int badMessages = 0;  // messages to a missing control or one of another kind
+    Language language = LanguageCount;  // the language the dialog was asked for
+    std::string caption;                // as set by platSetDialogTexts; unset: empty
+    std::vector<std::string> controlTexts;  // in template order; unset: empty
 };
 
 struct ShellScript {

@@ -233,8 +233,3 @@ int platRestoreDisplayMode() { return 0; }
 
 void platUpdateAllWindows() { RedrawWindow(nullptr, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN); }
 
-void platMessageBox(WindowHandle owner, const char* textSjis, const char* captionSjis) {
-    wchar_t text[512];
-    wchar_t caption[128];
-    MessageBoxW(toHwnd(owner), sjisToWide(textSjis, text, 512), sjisToWide(captionSjis, caption, 128), MB_OK);
-}

@@ -7,6 +7,9 @@ SOURCE=$(cd "$2" && pwd)
 WORK=$(mktemp -d)
 export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_RUNTIME_DIR=$WORK/run
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+# The tests read the texts in Japanese, as the program always showed them,
+# unless they choose a language themselves.
+export SNOWLARK_LANGUAGE=ja
 chmod 700 "$XDG_RUNTIME_DIR"
 PIDS=()
 

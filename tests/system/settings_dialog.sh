@@ -27,7 +27,7 @@ open_dialog() {
   [ -n "$win" ] || { fail "no dialog"; return 1; }
   sleep 0.5
   eval "$(xdotool getwindowgeometry --shell "$win")"
-  cx=$(((WIDTH * 4 + 97) / 195))
+  cx=$(((WIDTH * 4 + 100) / 200))
   cy=$(((HEIGHT * 8 + 79) / 159))
   xdotool windowfocus --sync "$win" 2>/dev/null
 }

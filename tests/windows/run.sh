@@ -205,18 +205,60 @@ password_change() {
   [ "$RC" = 0 ] || { echo "the change ended with $RC"; return 1; }
 }
 
+# Both languages at 96 and 144 dots per inch, on a prefix whose fonts are
+# as Wine made them: every text of the dialog fits its control in the font
+# the program chose (measured by the program), the dialog and the message
+# box of /p with a window that is none draw their texts, and the dialog
+# shows the chosen language.
+languages() {
+  local lang dpi title box win n wide status=0
+  for dpi in 96 144; do
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $dpi /f >>"$WINELOG" 2>&1
+    for lang in en ja; do
+      if [ $lang = en ]; then title="Snowlark settings"; box="Snowlark: start-up error"
+      else title="動作の設定"; box="初期化エラー"; fi
+      SNOWLARK_LANGUAGE=$lang SNOWLARK_DIALOG_FIT=1 wine "$SCR" /c >"$WORK/fit.txt" 2>&1 &
+      SAVER=$!
+      PIDS+=("$SAVER")
+      win=$(await_window "$title") || { echo "$lang $dpi: no dialog"; return 1; }
+      sleep 1
+      import -window root "$SHOTS/dialog-$lang-$dpi.png"
+      n=$(ink "$SHOTS/dialog-$lang-$dpi.png" "$win")
+      [ "$n" -gt 400 ] || { echo "$lang $dpi: $n dark pixels in the dialog"; status=1; }
+      xdotool windowfocus --sync "$win" key Escape
+      exited_within 15 "$SAVER" || { echo "$lang $dpi: Escape did not close the dialog"; return 1; }
+      [ "$(grep -c 'dialog fit' "$WORK/fit.txt")" -ge 10 ] || { echo "$lang $dpi: not measured"; status=1; }
+      wide=$(tr -d '\r' <"$WORK/fit.txt" | awk '/dialog fit/ && $5 > $6 { printf "control %s: %s px in %s px; ", $4, $5, $6 }')
+      [ -z "$wide" ] || { echo "$lang $dpi: $wide"; status=1; }
+
+      SNOWLARK_LANGUAGE=$lang start_saver /p 12345
+      win=$(await_window "$box") || { echo "$lang $dpi: no message box"; return 1; }
+      sleep 1
+      import -window root "$SHOTS/box-$lang-$dpi.png"
+      n=$(ink "$SHOTS/box-$lang-$dpi.png" "$win")
+      [ "$n" -gt 60 ] || { echo "$lang $dpi: $n dark pixels in the message box"; status=1; }
+      wine "$PROBE" press 1 >/dev/null 2>&1
+      exited_within 15 "$SAVER" || { echo "$lang $dpi: the message box did not end /p"; return 1; }
+    done
+  done
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >>"$WINELOG" 2>&1
+  return $status
+}
+
+# ink FILE WINDOW: the dark pixels inside a window on a screenshot.
+ink() {
+  eval "$(xdotool getwindowgeometry --shell "$2")"
+  convert "$1" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" -colorspace gray -threshold 50% \
+    -format "%[fx:int(w*h*(1-mean))]" info:
+}
+
 # ---------------------------------------------------------------------------
 
 mkdir -p "$SHOTS"
 rm -rf "$WINEPREFIX"
 start_display 1280 720
 wineboot -i >>"$WINELOG" 2>&1
-# The dialog's Japanese face is not in a fresh prefix: draw it with the
-# system's IPA Gothic, so that the screenshots can be read.
-printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n"%s"="IPAPGothic"\r\n' \
-  'ＭＳ Ｐゴシック' | iconv -f UTF-8 -t UTF-16 >"$WORK/fonts.reg"
-wine regedit /S "$WORK/fonts.reg" >>"$WINELOG" 2>&1
-wineserver -w
+# No font is replaced: the program finds a Japanese face the system has.
 # One server for the whole run rather than one per program started.
 wineserver -p
 
@@ -226,5 +268,6 @@ check saver_fullscreen
 check settings_dialog
 check preview
 check password_change
+check languages
 echo "screenshots in $SHOTS"
 [ "$FAILED" = 0 ] || { grep -v '^ALSA' "$WINELOG" | tail -n 30; exit 1; }

@@ -5,11 +5,18 @@
 #include "platform/library.h"
 #include "platform/log_files.h"
 
-intptr_t platDialogBox(int templateId, WindowHandle owner, DialogProc proc) {
+intptr_t platDialogBox(int templateId, WindowHandle owner, DialogProc proc, Language language) {
+    (void)language;
     (void)templateId;
     (void)owner;
     (void)proc;
     return -1;
+}
+void platSetDialogTexts(WindowHandle dialog, const char* caption, const char* const* controlTexts, int count) {
+    (void)dialog;
+    (void)caption;
+    (void)controlTexts;
+    (void)count;
 }
 intptr_t platSendDlgItemMessage(WindowHandle dialog, int controlId, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     (void)dialog;

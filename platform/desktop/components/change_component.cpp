@@ -3,30 +3,11 @@
 // the new one twice.
 #include "platform/desktop/components/password_store.h"
 #include "platform/desktop/components/prompt_common.h"
-#include "platform/common/sjis.h"
 
 #include <cstdint>
 #include <cstring>
 
 namespace {
-
-// What a password does not do on X11: any program of the same user can end
-// or cover the saver. Said first, so no one takes the saver for a lock. Kept
-// as Shift_JIS like the program's other texts.
-const char kTextNotALock[] =
-    "\x82\xb2\x92\x8d\x88\xd3\x81\x46\x58\x31\x31\x20\x82\xc5\x82\xcd\x81\x41\x83\x70\x83\x58\x83\x8f\x81\x5b"
-    "\x83\x68\x82\xf0\x95\x74\x82\xaf\x82\xbd\x83\x58\x83\x4e\x83\x8a\x81\x5b\x83\x93\x83\x5a\x81\x5b\x83\x6f"
-    "\x81\x5b\x82\xcd\x89\xe6\x96\xca\x83\x8d\x83\x62\x83\x4e\x82\xc5\x82\xcd\x82\xa0\x82\xe8\x82\xdc\x82\xb9"
-    "\x82\xf1\x81\x42\x0a"  // ご注意：X11 では、パスワードを付けたスクリーンセーバーは画面ロックではありません。
-    "\x93\xaf\x82\xb6\x83\x86\x81\x5b\x83\x55\x81\x5b\x82\xcc\x82\xd9\x82\xa9\x82\xcc\x83\x76\x83\x8d\x83\x4f"
-    "\x83\x89\x83\x80\x82\xaa\x81\x41\x83\x5a\x81\x5b\x83\x6f\x81\x5b\x82\xf0\x8f\x49\x97\xb9\x82\xb3\x82\xb9"
-    "\x82\xbd\x82\xe8\x95\xa2\x82\xa2\x89\x42\x82\xb5\x82\xbd\x82\xe8\x82\xc5\x82\xab\x82\xdc\x82\xb7\x81\x42"
-    "\x0a"  // 同じユーザーのほかのプログラムが、セーバーを終了させたり覆い隠したりできます。
-    "\x89\xe6\x96\xca\x82\xcc\x83\x8d\x83\x62\x83\x4e\x82\xaa\x95\x4b\x97\x76\x82\xc8\x82\xc6\x82\xab\x82\xcd"
-    "\x81\x41\x53\x6e\x6f\x77\x6c\x61\x72\x6b\x20\x82\xf0\x20\x78\x73\x65\x63\x75\x72\x65\x6c\x6f\x63\x6b\x20"
-    "\x82\xa9\x20\x78\x73\x63\x72\x65\x65\x6e\x73\x61\x76\x65\x72\x20\x82\xcc\x83\x8d\x83\x62\x83\x4e\x8b\x40"
-    "\x94\x5c\x82\xcc\x89\xba\x82\xc5\x8e\x67\x82\xc1\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81\x42";  // 画面のロックが必要なときは、Snowlark を xsecurelock か xscreensaver のロック機能の下で使ってください。
-
 
 struct Dialog {
     GtkWidget* window;
@@ -61,7 +42,7 @@ void onOk(GtkButton*, gpointer data) {
     const char* oldPassword = dialog->oldEntry ? gtk_entry_get_text(GTK_ENTRY(dialog->oldEntry)) : "";
     const char* newPassword = gtk_entry_get_text(GTK_ENTRY(dialog->newEntry));
     if (strcmp(newPassword, gtk_entry_get_text(GTK_ENTRY(dialog->confirmEntry))) != 0) {
-        gtk_label_set_text(GTK_LABEL(dialog->status), "新しいパスワードが一致しません");
+        gtk_label_set_text(GTK_LABEL(dialog->status), promptText(TextChangeMismatch).c_str());
         gtk_entry_set_text(GTK_ENTRY(dialog->confirmEntry), "");
         gtk_widget_grab_focus(dialog->confirmEntry);
         return;
@@ -73,14 +54,14 @@ void onOk(GtkButton*, gpointer data) {
     case PasswordWrongOld:
         gtk_entry_set_text(GTK_ENTRY(dialog->oldEntry), "");
         dialog->delay =
-            promptWrongAnswer(dialog->window, dialog->status, "古いパスワードが違います", afterWrongAnswer, dialog);
+            promptWrongAnswer(dialog->window, dialog->status, promptText(TextChangeWrongOld).c_str(),
+                                          afterWrongAnswer, dialog);
         return;
     case PasswordTooLong:
-        gtk_label_set_text(GTK_LABEL(dialog->status), "新しいパスワードが長すぎます。\n"
-                                                      "511 バイト（半角で 511 文字、全角で 170 文字）までです");
+        gtk_label_set_text(GTK_LABEL(dialog->status), promptText(TextChangeTooLong).c_str());
         return;
     default:
-        gtk_label_set_text(GTK_LABEL(dialog->status), "パスワードを保存できません");
+        gtk_label_set_text(GTK_LABEL(dialog->status), promptText(TextChangeCannotSave).c_str());
         return;
     }
 }
@@ -101,8 +82,8 @@ gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer data) {
     return TRUE;
 }
 
-void addRow(GtkWidget* grid, int row, const char* label, GtkWidget* entry) {
-    GtkWidget* text = gtk_label_new(label);
+void addRow(GtkWidget* grid, int row, TextKey label, GtkWidget* entry) {
+    GtkWidget* text = gtk_label_new(promptText(label).c_str());
     gtk_label_set_xalign(GTK_LABEL(text), 0.0f);
     gtk_grid_attach(GTK_GRID(grid), text, 0, row, 1, 1);
     gtk_grid_attach(GTK_GRID(grid), entry, 1, row, 1, 1);
@@ -111,22 +92,21 @@ void addRow(GtkWidget* grid, int row, const char* label, GtkWidget* entry) {
 void makeWindow(Dialog* dialog, int passwordSet) {
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     dialog->window = window;
-    gtk_window_set_title(GTK_WINDOW(window), "パスワードの変更");
+    gtk_window_set_title(GTK_WINDOW(window), promptText(TextChangeTitle).c_str());
     gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
     gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_DIALOG);
     gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 8);
     gtk_container_set_border_width(GTK_CONTAINER(box), 12);
     gtk_container_add(GTK_CONTAINER(window), box);
-    GtkWidget* notice = gtk_label_new(sjisToUtf8(kTextNotALock).c_str());
+    // What a password does not do: said first, so no one takes the saver for a lock.
+    GtkWidget* notice = gtk_label_new(promptText(TextChangeNotALock).c_str());
     gtk_label_set_line_wrap(GTK_LABEL(notice), TRUE);
     gtk_label_set_max_width_chars(GTK_LABEL(notice), 36);
     gtk_label_set_xalign(GTK_LABEL(notice), 0.0f);
     gtk_box_pack_start(GTK_BOX(box), notice, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(box),
-                       gtk_label_new(passwordSet ? "スクリーンセーバーのパスワードを変更します。\n"
-                                                   "新しいパスワードを空にすると解除します。"
-                                                 : "スクリーンセーバーのパスワードを設定します。"),
+                       gtk_label_new(promptText(passwordSet ? TextChangeIntroChange : TextChangeIntroSet).c_str()),
                        FALSE, FALSE, 0);
     GtkWidget* grid = gtk_grid_new();
     gtk_grid_set_row_spacing(GTK_GRID(grid), 6);
@@ -135,12 +115,12 @@ void makeWindow(Dialog* dialog, int passwordSet) {
     int row = 0;
     if (passwordSet) {
         dialog->oldEntry = passwordEntry();
-        addRow(grid, row++, "古いパスワード", dialog->oldEntry);
+        addRow(grid, row++, TextChangeOld, dialog->oldEntry);
     }
     dialog->newEntry = passwordEntry();
     dialog->confirmEntry = passwordEntry();
-    addRow(grid, row++, "新しいパスワード", dialog->newEntry);
-    addRow(grid, row++, "新しいパスワードの確認", dialog->confirmEntry);
+    addRow(grid, row++, TextChangeNew, dialog->newEntry);
+    addRow(grid, row++, TextChangeConfirm, dialog->confirmEntry);
     dialog->status = gtk_label_new("");
     gtk_box_pack_start(GTK_BOX(box), dialog->status, FALSE, FALSE, 0);
     promptButtons(window, box, G_CALLBACK(onOk), G_CALLBACK(onCancel), dialog);

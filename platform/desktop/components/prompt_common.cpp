@@ -1,11 +1,16 @@
 #include "platform/desktop/components/prompt_common.h"
 
+#include "platform/common/environment_language.h"
+#include "platform/common/sjis.h"
+
 #include <gdk/gdkx.h>
 
 namespace {
 
 // A wrong answer costs this long before the next try.
 constexpr guint kWrongAnswerDelayMs = 1500;
+
+Language gLanguage = LanguageEnglish;
 
 void applyStyle() {
     static int done = 0;
@@ -22,9 +27,13 @@ void applyStyle() {
 
 int promptInit() {
     if (!gtk_init_check(nullptr, nullptr)) return 0;
-    applyStyle();
+    gLanguage = environmentLanguage();
+    // English texts keep the desktop's own font.
+    if (gLanguage == LanguageJapanese) applyStyle();
     return 1;
 }
+
+std::string promptText(TextKey key) { return sjisToUtf8(textOf(textTable(gLanguage), key)); }
 
 GtkWidget* passwordEntry() {
     GtkWidget* entry = gtk_entry_new();
@@ -39,8 +48,8 @@ void promptButtons(GtkWidget* window, GtkWidget* box, GCallback onOk, GCallback 
     GtkWidget* buttons = gtk_button_box_new(GTK_ORIENTATION_HORIZONTAL);
     gtk_button_box_set_layout(GTK_BUTTON_BOX(buttons), GTK_BUTTONBOX_END);
     gtk_box_set_spacing(GTK_BOX(buttons), 8);
-    GtkWidget* ok = gtk_button_new_with_label("OK");
-    GtkWidget* cancel = gtk_button_new_with_label("キャンセル");
+    GtkWidget* ok = gtk_button_new_with_label(promptText(TextPromptOk).c_str());
+    GtkWidget* cancel = gtk_button_new_with_label(promptText(TextPromptCancel).c_str());
     gtk_container_add(GTK_CONTAINER(buttons), ok);
     gtk_container_add(GTK_CONTAINER(buttons), cancel);
     gtk_box_pack_start(GTK_BOX(box), buttons, FALSE, FALSE, 0);

@@ -1,10 +1,16 @@
 // Pieces shared by the two password prompts.
 #pragma once
+#include "texts/texts.h"
+
 #include <cstdint>
+#include <string>
 #include <gtk/gtk.h>
 
-// GTK ready for use; 0 when there is no display.
+// GTK ready for use, the texts chosen from the environment; 0 when there is
+// no display.
 int promptInit();
+// A text of the language chosen at promptInit, in UTF-8 for GTK.
+std::string promptText(TextKey key);
 // A hidden-text entry that activates the window's default button.
 GtkWidget* passwordEntry();
 // Packs the OK and Cancel buttons at the end of `box`, OK the window's

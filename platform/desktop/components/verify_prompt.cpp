@@ -54,7 +54,8 @@ void onOk(GtkButton*, gpointer data) {
         return;
     }
     gtk_entry_set_text(GTK_ENTRY(prompt->entry), "");
-    prompt->delay = promptWrongAnswer(prompt->window, prompt->status, "パスワードが違います", afterWrongAnswer, prompt);
+    prompt->delay = promptWrongAnswer(prompt->window, prompt->status, promptText(TextPromptWrong).c_str(), afterWrongAnswer,
+                                      prompt);
 }
 
 void onCancel(GtkButton*, gpointer data) {
@@ -89,8 +90,8 @@ GtkWidget* makeWindow(Prompt* prompt) {
     gtk_container_set_border_width(GTK_CONTAINER(box), 16);
     gtk_container_add(GTK_CONTAINER(window), frame);
     gtk_container_add(GTK_CONTAINER(frame), box);
-    gtk_box_pack_start(GTK_BOX(box), gtk_label_new("スクリーンセーバーのパスワード"), FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(box), gtk_label_new("パスワードを入力してください"), FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(box), gtk_label_new(promptText(TextPromptTitle).c_str()), FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(box), gtk_label_new(promptText(TextPromptEnter).c_str()), FALSE, FALSE, 0);
     prompt->entry = passwordEntry();
     gtk_box_pack_start(GTK_BOX(box), prompt->entry, FALSE, FALSE, 0);
     prompt->status = gtk_label_new("");

@@ -10,6 +10,7 @@
 #include "platform/resources.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <gtk/gtk.h>
 #include <string>
@@ -33,7 +34,18 @@ int (*gFindResource)(int type, int id, const uint8_t** data, uint32_t* size) = n
 const WindowHandle kDialogHandle = 0xD1A1;
 
 // The faces the template names are not on a Linux desktop; these stand in.
-std::string fontFamilies(const char* faceSjis) {
+// English texts take the desktop's own font family instead.
+std::string fontFamilies(const char* faceSjis, Language language) {
+    if (language != LanguageJapanese) {
+        gchar* name = nullptr;
+        g_object_get(gtk_settings_get_default(), "gtk-font-name", &name, nullptr);
+        PangoFontDescription* font = pango_font_description_from_string(name ? name : "sans-serif");
+        const char* family = pango_font_description_get_family(font);
+        std::string families = std::string(family ? family : "sans") + ", sans-serif";
+        pango_font_description_free(font);
+        g_free(name);
+        return families;
+    }
     std::string face = sjisToUtf8(faceSjis);
     if (face.find("ゴシック") != std::string::npos) return "MS PGothic, IPAPGothic, IPAGothic, sans-serif";
     if (face.find("明朝") != std::string::npos) return "MS PMincho, IPAPMincho, IPAMincho, serif";
@@ -166,13 +178,59 @@ GtkWidget* makeControl(const DialogControl& control, int cx, int cy, GList** foc
     return widget;
 }
 
+// With SNOWLARK_DIALOG_FIT set, tells on stderr how wide each control's text
+// is in the font it uses beside the width the template gives the control, so
+// that tests can catch a text that does not fit in any language.
+void reportFit() {
+    if (!getenv("SNOWLARK_DIALOG_FIT")) return;
+    for (int i = 0; i < gDialog.layout.controlCount; ++i) {
+        GtkWidget* widget = gDialog.widgets[i];
+        int kind = gDialog.layout.controls[i].kind;
+        if (!widget || kind == ControlIcon || kind == ControlComboBox) continue;
+        int needed = 0, natural = 0;
+        gtk_widget_get_preferred_width(widget, &needed, &natural);
+        int given = 0;
+        gtk_widget_get_size_request(widget, &given, nullptr);
+        fprintf(stderr, "snowlark: dialog fit %d %d %d\n", i, natural, given);
+    }
+    // The list's widest entry beside the room its box leaves for text.
+    for (int i = 0; i < gDialog.layout.controlCount; ++i) {
+        if (gDialog.layout.controls[i].kind != ControlComboBox || !gDialog.widgets[i]) continue;
+        GtkWidget* combo = gDialog.widgets[i];
+        int given = 0;
+        gtk_widget_get_size_request(combo, &given, nullptr);
+        int active = gtk_combo_box_get_active(GTK_COMBO_BOX(combo));
+        int widest = 0;
+        for (int item = 0; item < gDialog.comboCounts[i]; ++item) {
+            gtk_combo_box_set_active(GTK_COMBO_BOX(combo), item);
+            int needed = 0, natural = 0;
+            gtk_widget_get_preferred_width(combo, &needed, &natural);
+            if (natural > widest) widest = natural;
+        }
+        gtk_combo_box_set_active(GTK_COMBO_BOX(combo), active);
+        fprintf(stderr, "snowlark: dialog fit %d %d %d\n", i, widest, given);
+    }
+}
+
 }  // namespace
 
 void dialogGtkSetResources(int (*findResource)(int type, int id, const uint8_t** data, uint32_t* size)) {
     gFindResource = findResource;
 }
 
-intptr_t dialogGtkBox(const uint8_t* data, uint32_t size, DialogProc proc) {
+void dialogGtkSetTexts(WindowHandle dialog, const char* caption, const char* const* texts, int count) {
+    if (dialog != kDialogHandle || !gDialog.window) return;
+    if (caption) gtk_window_set_title(GTK_WINDOW(gDialog.window), sjisToUtf8(caption).c_str());
+    for (int i = 0; i < count && i < gDialog.layout.controlCount; ++i) {
+        GtkWidget* widget = gDialog.widgets[i];
+        if (!texts[i] || !widget) continue;
+        std::string text = sjisToUtf8(texts[i]);
+        if (GTK_IS_LABEL(widget)) gtk_label_set_text(GTK_LABEL(widget), text.c_str());
+        else if (GTK_IS_BUTTON(widget)) gtk_button_set_label(GTK_BUTTON(widget), text.c_str());
+    }
+}
+
+intptr_t dialogGtkBox(const uint8_t* data, uint32_t size, DialogProc proc, Language language) {
     memset(&gDialog, 0, sizeof gDialog);
     if (!parseDialogTemplate(data, size, &gDialog.layout)) return -1;
     if (!gtk_init_check(nullptr, nullptr)) {
@@ -183,7 +241,7 @@ intptr_t dialogGtkBox(const uint8_t* data, uint32_t size, DialogProc proc) {
     gDialog.proc = proc;
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gDialog.window = window;
-    std::string families = fontFamilies(layout.fontFace);
+    std::string families = fontFamilies(layout.fontFace, language);
     applyStyle(window, families, layout.fontPoints);
     int cx, cy;
     measureBaseUnits(window, families, layout.fontPoints, &cx, &cy);
@@ -210,6 +268,7 @@ intptr_t dialogGtkBox(const uint8_t* data, uint32_t size, DialogProc proc) {
 
     gtk_widget_show_all(window);
     proc(kDialogHandle, WM_INITDIALOG, 0, 0);
+    reportFit();
     if (focusChain) gtk_widget_grab_focus(GTK_WIDGET(focusChain->data));  // the first control that takes it
     g_list_free(focusChain);
     if (!gDialog.ended) gtk_main();

@@ -24,7 +24,7 @@ struct GtkUi {
     // above it and takes keyboard and pointer.
     int (*messageBox)(const char* textSjis, const char* captionSjis, int raiseAbove);
     // As platDialogBox, from the template's bytes.
-    intptr_t (*dialogBox)(const uint8_t* templateData, uint32_t templateSize, DialogProc proc);
+    intptr_t (*dialogBox)(const uint8_t* templateData, uint32_t templateSize, DialogProc proc, Language language);
     intptr_t (*sendDlgItemMessage)(WindowHandle dialog, int controlId, uint32_t message, uintptr_t wParam,
                                    intptr_t lParam);
     int (*endDialog)(WindowHandle dialog, intptr_t result);
@@ -33,6 +33,8 @@ struct GtkUi {
     // password component's): an id for stopPump.
     unsigned (*startPump)(unsigned periodMs);
     void (*stopPump)(unsigned id);
+    // As platSetDialogTexts.
+    void (*setDialogTexts)(WindowHandle dialog, const char* caption, const char* const* texts, int count);
 };
 
 // The module's one exported function: sets the module up once (the stop

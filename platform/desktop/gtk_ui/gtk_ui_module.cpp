@@ -56,7 +56,8 @@ gboolean onStopPipeReadable(gint, GIOCondition, gpointer) {
     return G_SOURCE_CONTINUE;
 }
 
-const GtkUi kGtkUi = {messageBox, dialogGtkBox, dialogGtkSendItemMessage, dialogGtkEnd, startPump, stopPump};
+const GtkUi kGtkUi = {messageBox, dialogGtkBox, dialogGtkSendItemMessage, dialogGtkEnd, startPump, stopPump,
+                      dialogGtkSetTexts};
 
 }  // namespace
 
