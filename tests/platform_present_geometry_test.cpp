@@ -45,33 +45,4 @@ TEST(PresentGeometry, EmptySizesGiveAnEmptyArea) {
     }
 }
 
-// A pointer placed at a frame position reads back as that position wherever
-// the frame is shown at least at its own size; the ends of the window map
-// to the frame's edges.
-TEST(PresentGeometry, PointerRoundTripsThroughTheWindow) {
-    const int windows[][2] = {{640, 480}, {1280, 1024}, {1920, 1080}, {1280, 800}, {1366, 768}, {2560, 1440}};
-    for (const auto& size : windows) {
-        PresentRect area = letterboxRect(640, 480, size[0], size[1]);
-        SCOPED_TRACE(testing::Message() << size[0] << "x" << size[1]);
-        for (int f = 0; f < 640; ++f) {
-            int wx, wy, fx, fy;
-            frameToWindow(area, 640, 480, f, f * 480 / 640, &wx, &wy);
-            windowToFrame(area, 640, 480, wx, wy, &fx, &fy);
-            ASSERT_EQ(fx, f);
-            ASSERT_EQ(fy, f * 480 / 640);
-        }
-        int fx, fy;
-        windowToFrame(area, 640, 480, area.x, area.y, &fx, &fy);
-        EXPECT_EQ(fx, 0);
-        EXPECT_EQ(fy, 0);
-        windowToFrame(area, 640, 480, area.x + area.width - 1, area.y + area.height - 1, &fx, &fy);
-        EXPECT_EQ(fx, 639);
-        EXPECT_EQ(fy, 479);
-        // Left of and above the picture, in the bars, is outside the frame.
-        windowToFrame(area, 640, 480, area.x - 1, area.y - 1, &fx, &fy);
-        EXPECT_LT(fx, area.x > 0 ? 0 : 1);
-        EXPECT_LT(fy, area.y > 0 ? 0 : 1);
-    }
-}
-
 }  // namespace

@@ -16,26 +16,3 @@ PresentRect letterboxRect(int frameWidth, int frameHeight, int windowWidth, int 
     int width = (int)((int64_t)frameWidth * windowHeight / frameHeight);
     return PresentRect{(windowWidth - width) / 2, 0, width, windowHeight};
 }
-
-void windowToFrame(PresentRect area, int frameWidth, int frameHeight, int windowX, int windowY, int* frameX,
-                   int* frameY) {
-    // Floor division: a point left of or above the picture maps below 0.
-    auto scale = [](int v, int from, int to) {
-        int64_t n = (int64_t)v * to;
-        return (int)(n >= 0 ? n / from : -((-n + from - 1) / from));
-    };
-    *frameX = area.width > 0 ? scale(windowX - area.x, area.width, frameWidth) : 0;
-    *frameY = area.height > 0 ? scale(windowY - area.y, area.height, frameHeight) : 0;
-}
-
-void frameToWindow(PresentRect area, int frameWidth, int frameHeight, int frameX, int frameY, int* windowX,
-                   int* windowY) {
-    // The first window pixel that maps back to the frame pixel, so that a
-    // pointer placed in frame coordinates reads back the same.
-    auto scale = [](int v, int from, int to) {
-        int64_t n = (int64_t)v * to;
-        return (int)(n >= 0 ? (n + from - 1) / from : -(-n / from));
-    };
-    *windowX = area.x + (frameWidth > 0 ? scale(frameX, frameWidth, area.width) : 0);
-    *windowY = area.y + (frameHeight > 0 ? scale(frameY, frameHeight, area.height) : 0);
-}
