@@ -1,8 +1,10 @@
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/windowing.h"
+#include "music/scene_music.h"
 #include "render/screen_geometry.h"
 #include "scene/scene.h"
+#include "shell/error_log.h"
 #include "shell/install_xscreensaver.h"
 #include "shell/password.h"
 #include "shell/saved_settings.h"
@@ -35,6 +37,9 @@ int setupSaverScene() {
     SaverSettings settings;
     if (!sceneSettings(&settings)) return 0;
     const int ok = setupScene(gSaverScene, settings, gShell.saverWindow, gShell.windowDc);
+    // The scene runs silent without its MIDI device; nobody sees why but here.
+    if (const uint32_t failure = sceneMusicOpenFailure(gSaverScene.sequencer))
+        writeErrorLog(LOG_MIDIOUTOPEN_FAILED, (unsigned)failure);
     gShell.startCursorPos = gSaverScene.startCursorPos;
     gShell.frameTimer = gSaverScene.frameTimer;
     return ok;
