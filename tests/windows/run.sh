@@ -67,6 +67,11 @@ reg_value() {
     awk '$1 == "setupdata" && $2 == "REG_BINARY" { print $3 }'
 }
 
+# store_settings HEX: stores the settings' six bytes.
+store_settings() {
+  wine reg add 'HKEY_USERS\.Default\ScreenSaver\Snowlark' /v setupdata /t REG_BINARY /d "$1" /f >>"$WINELOG" 2>&1
+}
+
 # colours FILE GEOMETRY: the number of distinct colours in that part of a picture.
 colours() { convert "$1" -crop "$2" +repage -format %k info:; }
 
@@ -173,8 +178,7 @@ settings_dialog() {
   [ "$RC" = 0 ] || { echo "the dialog ended with $RC"; return 1; }
   [ "$(reg_value)" = 010002000100 ] || { echo "OK stored '$(reg_value)'"; return 1; }
 
-  wine reg add 'HKEY_USERS\.Default\ScreenSaver\Snowlark' /v setupdata /t REG_BINARY /d 000001000000 /f \
-    >>"$WINELOG" 2>&1
+  store_settings 000001000000
   start_saver /c
   id=$(await_window "動作の設定") || { echo "no dialog the second time"; return 1; }
   state=$(wine "$PROBE" dialog 2>/dev/null | tr -d '\r')
@@ -325,6 +329,7 @@ release_files() {
 pointer_over_bar() {
   mkdir -p "$WORK/logs/ERRORLOG"
   cd "$WORK/logs"
+  store_settings 010002000100  # the music on
   xdotool mousemove 40 300
   start_saver /s
   await_window "Screen Saver" >/dev/null || { echo "no saver window"; return 1; }
@@ -343,6 +348,7 @@ pointer_over_bar() {
 # centred.
 scaled_144() {
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >>"$WINELOG" 2>&1
+  store_settings 010002000100  # the first picture first
   start_saver /s
   shows_scene "$SHOTS/saver_144.png" || return 1
   xdotool mousemove 640 360 key space
