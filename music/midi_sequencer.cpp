@@ -21,6 +21,7 @@ void seqInit(MidiSequencer* seq) {
     seq->fadeLevel = 100.0f;
     seq->stopped = 1;
     seq->midiOut = 0;
+    seq->openFailure = 0;
     seq->longMessage = MidiHeader{};
     seq->longMessage.data = seq->longBuffer;
     seq->longMessage.bufferLength = kLongMessageBytes;

@@ -21,3 +21,5 @@ void stopSceneMusic(MidiSequencer** slot) {
     seqDestroy(*slot);
     *slot = nullptr;
 }
+
+uint32_t sceneMusicOpenFailure(const MidiSequencer* seq) { return seq ? seq->openFailure : 0; }

@@ -11,3 +11,6 @@ constexpr int kSongResourceId = 400;
 int startSceneMusic(MidiSequencer** slot, int playMusic);
 // Stops and destroys the sequencer in *slot, if there is one.
 void stopSceneMusic(MidiSequencer** slot);
+// What the failed open of the MIDI device returned (the scene then runs
+// silent), or 0 when it opened or there is no music.
+uint32_t sceneMusicOpenFailure(const MidiSequencer* seq);

@@ -154,7 +154,9 @@ int seqPlay(MidiSequencer* seq, int32_t looping) {
 
 int seqOpenDevice(MidiSequencer* seq) {
     if (seq->midiOut) return 1;
-    if (platMidiOutOpen(&seq->midiOut) == MidiOk) return 1;
+    const uint32_t result = platMidiOutOpen(&seq->midiOut);
+    if (result == MidiOk) return 1;
+    seq->openFailure = result;
     seq->midiOut = 0;
     seq->stopped.store(1);
     return 0;

@@ -48,6 +48,7 @@ struct MidiSequencer {
     float fadeLevel;
     std::atomic<int32_t> stopped;
     MidiOutHandle midiOut;
+    uint32_t openFailure;  // what the last failed open of the device returned; 0 none
     MidiHeader longMessage;  // data points at longBuffer
     std::atomic<int32_t> busy;
     uint32_t timerId;

@@ -6,6 +6,7 @@
 #include "music/scene_music.h"
 #include "render/screen_geometry.h"
 #include "scene/scene.h"
+#include "shell/error_log.h"
 #include "shell/install_xscreensaver.h"
 #include "shell/password.h"
 #include "shell/saved_settings.h"
@@ -42,6 +43,9 @@ SceneStart setupSaverScene() {
     SaverSettings settings;
     if (!sceneSettings(&settings)) return StoreRefused;
     const int ok = setupScene(gSaverScene, settings, gShell.saverWindow, gShell.windowDc, *gShell.texts);
+    // The scene runs silent without its MIDI device; nobody sees why but here.
+    if (const uint32_t failure = sceneMusicOpenFailure(gSaverScene.sequencer))
+        writeErrorLog(textOf(*gShell.texts, TextLogMidiOutOpenFailed), (unsigned)failure);
     gShell.startCursorPos = gSaverScene.startCursorPos;
     gShell.frameTimer = gSaverScene.frameTimer;
     return ok ? SceneUp : SceneFailed;

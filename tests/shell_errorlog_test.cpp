@@ -1,5 +1,8 @@
+#include "platform/scripted/scripted_music.h"
 #include "platform/scripted/scripted_platform.h"
 #include "shell/error_log.h"
+#include "shell/shell.h"
+#include "support/process_state.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +78,25 @@ TEST(ErrorLog, NumberGrowsToFiveDigits) {
     const std::map<std::string, std::string> expected = {{"ERRORLOG/ELOG9999.LOG", "a\n"},
                                                          {"ERRORLOG/ELOG10000.LOG", "b\n"}};
     EXPECT_EQ(scripted::shellRecord.logFiles, expected);
+}
+
+// A scene whose MIDI device cannot be opened runs silent, and the log says
+// why; with a device, nothing is logged.
+TEST(ErrorLog, AMusicDeviceThatCannotBeOpenedIsLogged) {
+    for (int failOpen : {1, 0}) {
+        resetProcessState();
+        gErrorLogNumber = 0;
+        scripted::midiScript.failOpen = failOpen;
+        scripted::script.windowSizes[0x600] = {800, 600};
+        scripted::script.timerTicks = 2;
+        scripted::script.input.push_back(WindowMessage{0, WM_CLOSE, 0, 0});
+        EXPECT_EQ(saverMain(1, "-root"), 0);
+        EXPECT_EQ(gSaverScene.frameCounter, 2);
+        std::map<std::string, std::string> expected;
+        if (failOpen) expected["ERRORLOG/ELOG0000.LOG"] = "midiOutOpen False(1)\n";
+        EXPECT_EQ(scripted::shellRecord.logFiles, expected);
+    }
+    resetProcessState();
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ enum TextKey {
     TextCaptionStoreError,
     TextLogGetRegDataFailed,
     TextLogSetRegDataFailed,
+    TextLogMidiOutOpenFailed,  // the music device did not open; the code it returned
     TextDialogTitle,
     TextDialogOk,
     TextDialogCancel,

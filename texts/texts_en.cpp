@@ -34,6 +34,7 @@ constexpr TextEntry kEntries[] = {
     {TextCaptionStoreError, "Snowlark: settings not saved"},
     {TextLogGetRegDataFailed, "Cannot read the settings (GetRegData)"},
     {TextLogSetRegDataFailed, "Cannot save the settings (SetRegData)"},
+    {TextLogMidiOutOpenFailed, "midiOutOpen False(%u)"},
     {TextDialogTitle, "Snowlark settings"},
     {TextDialogOk, "OK"},
     {TextDialogCancel, "Cancel"},

@@ -1,7 +1,7 @@
 // Where a frame lands in a window: the saver scales its 640 x 480 frame to the
 // largest rectangle of the same shape, centred, with black bars around it.
-// Both presentation paths and the pointer mapping use these, so a picture,
-// its bars and the pointer agree on every path.
+// Both presentation paths use it, so a picture and its bars agree on every
+// path.
 #pragma once
 
 struct PresentRect {

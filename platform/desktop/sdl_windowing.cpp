@@ -1,6 +1,6 @@
 // Windows, the message queue, window timers, cursor and presentation on SDL2.
 // The saver window covers the display and shows the 640 x 480 frame scaled to
-// fit with its aspect kept; mouse positions come back in frame coordinates.
+// fit with its aspect kept; mouse positions come back in screen coordinates.
 // A hosted window does the same inside a window that a screen saver host
 // hands over, and follows that window's size.
 #include "platform/common/memory_gdi.h"
@@ -102,18 +102,22 @@ DesktopWindow* saverWindow() {
     return nullptr;
 }
 
-// Input on a cover of another monitor counts as the saver's: the position is
-// carried into the scene window's coordinates, outside its frame.
+// Input on the saver's window or on a cover of another monitor counts as the
+// saver's. Its position is carried into screen coordinates: a move over the
+// bars or another monitor counts as one over the picture would.
 DesktopWindow* findInputWindow(Uint32 id, int* x, int* y) {
-    if (DesktopWindow* w = findSdlWindow(id)) return w;
-    int cx, cy;
-    DesktopWindow* saver = saverWindow();
-    if (!saver || !isCover(id, &cx, &cy)) return nullptr;
-    int sx = 0, sy = 0;
-    SDL_GetWindowPosition(saver->sdl, &sx, &sy);
-    *x += cx - sx;
-    *y += cy - sy;
-    return saver;
+    DesktopWindow* w = findSdlWindow(id);
+    int wx = 0, wy = 0;
+    if (w) {
+        if (w->kind != WindowKindSaver) return w;
+        SDL_GetWindowPosition(w->sdl, &wx, &wy);
+    } else {
+        w = saverWindow();
+        if (!w || !isCover(id, &wx, &wy)) return nullptr;
+    }
+    *x += wx;
+    *y += wy;
+    return w;
 }
 
 // The saver means to hold keyboard and pointer; false while one of our own
@@ -182,7 +186,7 @@ void translate(const SDL_Event& e) {
         int x = e.button.x, y = e.button.y;
         DesktopWindow* w = findInputWindow(e.button.windowID, &x, &y);
         if (!w) return;
-        intptr_t at = pointerParam(*w, x, y);
+        intptr_t at = makePointParam(x, y);
         if (e.button.button == SDL_BUTTON_LEFT) post(w->handle, WM_LBUTTONDOWN, 0, at);
         else if (e.button.button == SDL_BUTTON_RIGHT) post(w->handle, WM_RBUTTONDOWN, 0, at);
         else if (e.button.button == SDL_BUTTON_MIDDLE) post(w->handle, WM_MBUTTONDOWN, 0, at);
@@ -197,7 +201,7 @@ void translate(const SDL_Event& e) {
     case SDL_MOUSEMOTION: {
         int x = e.motion.x, y = e.motion.y;
         DesktopWindow* w = findInputWindow(e.motion.windowID, &x, &y);
-        if (w) post(w->handle, WM_MOUSEMOVE, 0, pointerParam(*w, x, y));
+        if (w) post(w->handle, WM_MOUSEMOVE, 0, makePointParam(x, y));
         return;
     }
     case SDL_WINDOWEVENT: {
@@ -571,8 +575,7 @@ int platShowCursor(int show) {
     return gCursorCounter;
 }
 
-// While the saver covers the display, screen coordinates are those of the
-// 640 x 480 frame it shows, as if the display ran in that mode.
+// Screen coordinates, as the saver's pointer messages carry them.
 int platGetCursorPos(Point32* position) {
     int x = 0, y = 0;
     if (layerSaverActive()) {
@@ -582,23 +585,12 @@ int platGetCursorPos(Point32* position) {
         return 1;
     }
     if (ensureVideo()) SDL_GetGlobalMouseState(&x, &y);
-    if (DesktopWindow* w = saverWindow()) {
-        int wx = 0, wy = 0;
-        SDL_GetWindowPosition(w->sdl, &wx, &wy);
-        windowToFrame(frameArea(*w), kFrameWidth, kFrameHeight, x - wx, y - wy, &x, &y);
-    }
     *position = Point32{x, y};
     return 1;
 }
 
 int platSetCursorPos(int x, int y) {
     if (!gVideoReady) return 0;
-    if (DesktopWindow* w = saverWindow()) {
-        int wx = 0, wy = 0;
-        frameToWindow(frameArea(*w), kFrameWidth, kFrameHeight, x, y, &wx, &wy);
-        SDL_WarpMouseInWindow(w->sdl, wx, wy);
-        return 1;
-    }
     return SDL_WarpMouseGlobal(x, y) == 0;
 }
 

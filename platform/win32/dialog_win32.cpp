@@ -3,6 +3,7 @@
 // Shift_JIS and go to the controls as UTF-16.
 #include "platform/resources.h"
 #include "platform/win32/dialog_font.h"
+#include "platform/win32/dialog_placement.h"
 #include "platform/win32/sjis_text.h"
 #include "platform/win32/win32_api.h"
 
@@ -12,7 +13,10 @@
 namespace {
 
 INT_PTR CALLBACK dialogThunk(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        centreDialog(dialog);
+    }
     DialogProc proc = (DialogProc)GetWindowLongPtrW(dialog, DWLP_USER);
     if (!proc) return FALSE;
     if (message == WM_INITDIALOG) {

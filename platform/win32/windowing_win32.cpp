@@ -1,8 +1,9 @@
 // Windows, the message queue, window timers, the cursor and the display mode
 // with USER32. The saver window is a top-most popup over the whole virtual
 // screen that shows the 640 x 480 frame scaled on the primary monitor: the
-// monitor keeps its own mode, and the window procedure is given mouse
-// positions in frame coordinates, as on a 640 x 480 display.
+// monitor keeps its own mode. Pointer positions stay in the window's client
+// coordinates, which are the screen's from the virtual screen's corner: a move
+// over the black bars or another monitor counts as one over the picture.
 #include "platform/windowing.h"
 
 #include "platform/win32/saver_screen.h"
@@ -22,20 +23,9 @@ int gCreatingSaver = 0;  // set while the saver window is being created
 HANDLE gSaverLock = nullptr;
 MSG gLastMessage;  // the message last fetched, handed back whole on dispatch
 
-int isMouseMessage(UINT message) {
-    return message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN ||
-           message == WM_MBUTTONDOWN;
-}
-
 LRESULT CALLBACK classWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE && gCreatingSaver) gSaverWindow = window;
     if (!gClassProc) return DefWindowProcW(window, message, wParam, lParam);
-    if (window == gSaverWindow && isMouseMessage(message)) {
-        int x = 0, y = 0;
-        clientToFrame(saverFramePlacement(window), kFrameWidth, kFrameHeight, (short)LOWORD(lParam),
-                      (short)HIWORD(lParam), &x, &y);
-        lParam = makePointParam(x, y);
-    }
     LRESULT result = gClassProc(fromHwnd(window), message, wParam, lParam);
     // The portable paint draws without the begin and end of a paint; the
     // window is marked painted here so that the request is not repeated.
@@ -198,28 +188,20 @@ int platKillTimer(WindowHandle window, uintptr_t id) { return KillTimer(toHwnd(w
 
 int platShowCursor(int show) { return ShowCursor(show ? TRUE : FALSE); }
 
+// While the saver window is up, positions are its client coordinates, as
+// its mouse messages carry them: never negative, whichever monitor is left
+// of or above the primary one.
 int platGetCursorPos(Point32* position) {
     POINT p;
     if (!GetCursorPos(&p)) return 0;
-    if (HWND w = gSaverWindow) {
-        ScreenToClient(w, &p);
-        int x = 0, y = 0;
-        clientToFrame(saverFramePlacement(w), kFrameWidth, kFrameHeight, p.x, p.y, &x, &y);
-        p.x = x;
-        p.y = y;
-    }
+    if (HWND w = gSaverWindow) ScreenToClient(w, &p);
     *position = Point32{p.x, p.y};
     return 1;
 }
 
 int platSetCursorPos(int x, int y) {
     POINT p{x, y};
-    if (HWND w = gSaverWindow) {
-        int cx = 0, cy = 0;
-        frameToClient(saverFramePlacement(w), kFrameWidth, kFrameHeight, x, y, &cx, &cy);
-        p = POINT{cx, cy};
-        ClientToScreen(w, &p);
-    }
+    if (HWND w = gSaverWindow) ClientToScreen(w, &p);
     return SetCursorPos(p.x, p.y) ? 1 : 0;
 }
 

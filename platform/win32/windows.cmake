@@ -24,7 +24,7 @@ target_include_directories(snowlark_platform_win32 PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(snowlark_platform_win32 PUBLIC winmm comctl32)
 
 set(SNOWLARK_RC ${CMAKE_SOURCE_DIR}/platform/win32/snowlark.rc)
-file(GLOB SNOWLARK_RESOURCE_FILES ${CMAKE_SOURCE_DIR}/resources/*)
+file(GLOB SNOWLARK_RESOURCE_FILES ${CMAKE_SOURCE_DIR}/resources/* ${CMAKE_SOURCE_DIR}/platform/win32/snowlark.manifest)
 set_source_files_properties(${SNOWLARK_RC} PROPERTIES OBJECT_DEPENDS "${SNOWLARK_RESOURCE_FILES};${SNOWLARK_DIALOG_RC}")
 
 add_executable(snowlark WIN32 platform/win32/main.cpp ${SNOWLARK_RC})

@@ -11,6 +11,10 @@ build=$BUILD
 work=$WORK
 count_failures
 expected=$(printf 'RegQueryValue False(checkPassword)\n' | xxd -p | tr -d '\n')
+# The music off: a MIDI device that cannot be opened would be logged first.
+store="$XDG_CONFIG_HOME/snowlark/registry/HKEY_USERS/.Default/ScreenSaver/Snowlark"
+mkdir -p "$store"
+printf '\x03\x00\x00\x00\x01\x00\x02\x00\x00\x00' >"$store/setupdata.value"
 
 # Runs the saver in a fresh current directory, ends it with a key and leaves
 # its error log folder in $work/<name>/ERRORLOG.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The full-screen saver on a real X server with two monitors (Xorg with the
 # dummy driver; Xvfb shows SDL only one): the scene on the primary monitor,
-# black on the other, pointer moves on the other end it; and the saver
+# black on the other, pointer moves on the other or over a bar end it; and the saver
 # follows the display when monitors and the screen's size change under it.
 source "$(dirname "$0")/lib.sh"
 if [ "$(id -u)" -ne 0 ]; then
@@ -95,6 +95,28 @@ sleep 0.3
 for d in 10 20 30 40 50 60 70 80 90; do xdotool mousemove $(( 1300 + d )) $(( 400 + d )); sleep 0.05; done
 exited_within 2 $saver || fail "moving the pointer on the second monitor did not end the saver"
 [ $RC -eq 0 ] || fail "the saver exited with $RC"
+
+# Moves counted in screen coordinates: on a monitor left of the scene's and
+# over the letterbox bar of a 16:9 monitor, a move straight down leaves the
+# saver running and a diagonal one ends it, as over the picture.
+xrandr --newmode wide 74.25 1280 1390 1430 1650 720 725 730 750 +hsync +vsync
+xrandr --addmode DUMMY0 wide
+while IFS='|' read -r label layout x y; do
+  [ -n "$label" ] || continue
+  eval "$layout"
+  xdotool mousemove "$x" "$y"
+  "$BUILD/snowlark" /s & saver=$!; PIDS+=($saver)
+  wait_window "Screen Saver" >/dev/null || fail "$label: no saver window appeared"
+  sleep 1.5   # past the first ten frames
+  for d in 10 20 30 40 50 60 70 80 90; do xdotool mousemove "$x" $(( y + d )); sleep 0.05; done
+  sleep 0.5
+  kill -0 $saver 2>/dev/null || fail "$label: a move straight down ended the saver"
+  for d in 10 20 30 40 50 60 70 80 90; do xdotool mousemove $(( x + d )) $(( y + d )); sleep 0.05; done
+  exited_within 2 $saver || fail "$label: a diagonal move did not end the saver"
+done <<'CASES'
+monitor left of the primary|xrandr --fb 1600x600 --output DUMMY1 --mode small --pos 0x0 --output DUMMY0 --mode small --pos 800x0 --primary; xrandr >/dev/null|300|200
+letterbox bar|one_monitor wide 1280x720|40|200
+CASES
 
 # Monitors and the screen's size change while it runs (a monitor plugged in
 # or out, a new resolution): the windows follow.

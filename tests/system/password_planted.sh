@@ -58,8 +58,9 @@ run_saver() {
     wait_window "設定値取得エラー" || fail "$1: no message box"
     xdotool key Return
     sleep 0.5
-    [ "$(cat ERRORLOG/ELOG0000.LOG 2>/dev/null)" = "LoadLibrary False(checkPassword)" ] ||
-      fail "$1: log holds '$(cat ERRORLOG/ELOG0000.LOG 2>/dev/null)'"
+    # (Before it, a copy without the music module logs the silent scene.)
+    grep -qx "LoadLibrary False(checkPassword)" ERRORLOG/*.LOG 2>/dev/null ||
+      fail "$1: log holds '$(cat ERRORLOG/*.LOG 2>/dev/null)'"
   else
     prompt_up || fail "$1: no prompt (middle brightness $(middle_brightness))"
     xdotool key Escape

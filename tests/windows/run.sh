@@ -3,8 +3,9 @@
 # unit tests first, then the saver's modes driven from outside as a user and
 # the system would drive them. One Wine prefix, made afresh below the build
 # folder, serves the whole run.
-# usage: run.sh WINDOWS_BUILD SOURCE
+# usage: run.sh WINDOWS_BUILD SOURCE [TEST...]   (only the tests named, in their order here)
 . "$(dirname "$0")/../system/lib.sh" "$1" "$2"
+ONLY=" ${*:3} "
 set -o pipefail
 
 SCR=$BUILD/snowlark.scr
@@ -26,6 +27,7 @@ trap wine_cleanup EXIT
 # leave a saver running, which would end every later start at once: the
 # prefix's programs are ended after it.
 check() {
+  [ "$ONLY" = "  " ] || [[ "$ONLY" == *" $1 "* ]] || return 0
   if ( "$1" ); then
     echo "ok: $1"
   else
@@ -65,8 +67,27 @@ reg_value() {
     awk '$1 == "setupdata" && $2 == "REG_BINARY" { print $3 }'
 }
 
+# store_settings HEX: stores the settings' six bytes.
+store_settings() {
+  wine reg add 'HKEY_USERS\.Default\ScreenSaver\Snowlark' /v setupdata /t REG_BINARY /d "$1" /f >>"$WINELOG" 2>&1
+}
+
 # colours FILE GEOMETRY: the number of distinct colours in that part of a picture.
 colours() { convert "$1" -crop "$2" +repage -format %k info:; }
+
+# dialog_layout: the dialog on the screen is centred on it and no control is
+# clipped; prints its width and height.
+dialog_layout() {
+  local layout x y w h
+  layout=$(wine "$PROBE" layout 2>/dev/null | tr -d '\r')
+  read -r x y w h < <(awk '$1 == "dialog" { print $2, $3, $4, $5 }' <<<"$layout")
+  [ -n "$h" ] || { echo "no dialog layout: $layout"; return 1; }
+  grep '^clipped' <<<"$layout" && return 1
+  [ $(( x - (1280 - w) / 2 )) -ge -1 ] && [ $(( x - (1280 - w) / 2 )) -le 1 ] &&
+    [ $(( y - (720 - h) / 2 )) -ge -1 ] && [ $(( y - (720 - h) / 2 )) -le 1 ] ||
+    { echo "a $w x $h dialog at $x,$y is not centred on the screen"; return 1; }
+  echo "$w $h"
+}
 
 # ---------------------------------------------------------------------------
 
@@ -94,31 +115,36 @@ system_dlls_only() {
 # The saver covers the 16:9 screen: the frame scaled to 960 x 720 in the
 # middle, black bars left and right. A second start ends at once; a key ends
 # the first with exit code 0.
-saver_fullscreen() {
-  start_saver /s
-  local id
+# shows_scene SHOT: the saver's window covers the 16:9 screen with the frame
+# scaled to 960 x 720 in the middle and black bars left and right. Brought
+# back to 640 x 480, the middle is the first station picture with some snow
+# and the two characters over it, and not the second picture. It fades in
+# through the wipe first, at the pace the frames come.
+shows_scene() {
+  local id geometry
   id=$(await_window "Screen Saver") || { echo "no saver window"; return 1; }
-  local geometry
   geometry=$(xdotool getwindowgeometry "$id" | awk '/Geometry/ { print $2 }')
   [ "$geometry" = 1280x720 ] || { echo "saver window is $geometry"; return 1; }
-  # Brought back to 640 x 480, the middle is the first station picture with
-  # some snow and the two characters over it, and not the second picture. It
-  # fades in through the wipe first, at the pace the frames come.
   local attempt first second shown=0
   for attempt in $(seq 15); do
     sleep 2
-    import -window root "$SHOTS/saver.png"
-    convert "$SHOTS/saver.png" -crop 960x720+160+0 +repage -resize '640x480!' "$WORK/scene.png"
+    import -window root "$1"
+    convert "$1" -crop 960x720+160+0 +repage -resize '640x480!' "$WORK/scene.png"
     first=$(differs "$WORK/scene.png" "$SOURCE/resources/station1.bmp")
     second=$(differs "$WORK/scene.png" "$SOURCE/resources/station2.bmp")
     awk -v a="$first" -v b="$second" 'BEGIN { exit !(a < 0.12 && b > 0.2) }' && { shown=1; break; }
   done
   [ "$shown" = 1 ] || { echo "the scene differs from the pictures by $first and $second"; return 1; }
   local left right
-  left=$(colours "$SHOTS/saver.png" 160x720+0+0)
-  right=$(colours "$SHOTS/saver.png" 160x720+1120+0)
+  left=$(colours "$1" 160x720+0+0)
+  right=$(colours "$1" 160x720+1120+0)
   [ "$left" = 1 ] && [ "$right" = 1 ] || { echo "bars hold $left and $right colours"; return 1; }
-  [ "$(pixel "$SHOTS/saver.png" 10 360)" = "0 0 0" ] || { echo "the bars are not black"; return 1; }
+  [ "$(pixel "$1" 10 360)" = "0 0 0" ] || { echo "the bars are not black"; return 1; }
+}
+
+saver_fullscreen() {
+  start_saver /s
+  shows_scene "$SHOTS/saver.png" || return 1
 
   wine "$SCR" /s >>"$WINELOG" 2>&1 &
   local second=$!
@@ -143,6 +169,7 @@ settings_dialog() {
   local state
   state=$(wine "$PROBE" dialog 2>/dev/null | tr -d '\r')
   import -window root "$SHOTS/dialog.png"
+  dialog_layout >"$WORK/dialog96" || { cat "$WORK/dialog96"; return 1; }
   [ "$state" = $'title 動作の設定\ncombo 2 of 3 駅１ 駅２ 自動切替\ncharacters 1\nmusic 1' ] ||
     { echo "dialog shows: $state"; return 1; }
   # With no window manager to hand it over, the dialog is given the focus.
@@ -151,8 +178,7 @@ settings_dialog() {
   [ "$RC" = 0 ] || { echo "the dialog ended with $RC"; return 1; }
   [ "$(reg_value)" = 010002000100 ] || { echo "OK stored '$(reg_value)'"; return 1; }
 
-  wine reg add 'HKEY_USERS\.Default\ScreenSaver\Snowlark' /v setupdata /t REG_BINARY /d 000001000000 /f \
-    >>"$WINELOG" 2>&1
+  store_settings 000001000000
   start_saver /c
   id=$(await_window "動作の設定") || { echo "no dialog the second time"; return 1; }
   state=$(wine "$PROBE" dialog 2>/dev/null | tr -d '\r')
@@ -252,6 +278,144 @@ ink() {
     -format "%[fx:int(w*h*(1-mean))]" info:
 }
 
+# The manifest read out of the program's resources asks for per-monitor DPI
+# awareness (v2, with the older flag), the version 6 common controls, today's
+# Windows and no elevation.
+manifest() {
+  local text
+  text=$(python3 "$SOURCE/tests/windows/pe_resource.py" "$SCR" 24 1) || { echo "no manifest resource"; return 1; }
+  local want
+  for want in '>PerMonitorV2, PerMonitor</dpiAwareness>' '>true/pm</dpiAware>' \
+      'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' \
+      'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"' 'level="asInvoker"'; do
+    grep -qF "$want" <<<"$text" || { echo "the manifest lacks $want"; return 1; }
+  done
+}
+
+# desktop_values: the current user's screen saver values, one a line.
+desktop_values() {
+  wine reg query 'HKCU\Control Panel\Desktop' 2>/dev/null | tr -d '\r' |
+    awk '$1 == "SCRNSAVE.EXE" || $1 == "ScreenSaveActive" { print $1, $3 }' | sort
+}
+# prefix_files: every file of the prefix's drive but the temporary folders.
+prefix_files() {
+  (cd "$WINEPREFIX/drive_c" && find . -path '*/Temp' -prune -o -path ./windows/temp -prune -o -print | sort)
+}
+# uninstall_key: the setup program's entry in Apps & features, or nothing.
+uninstall_key() {
+  local key
+  key=$(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Snowlark' 2>/dev/null) &&
+    tr -d '\r' <<<"$key"
+}
+
+# The zip holds the saver, the read-me in both languages and the licence. The
+# setup program run with /S puts the saver in the system folder, makes it the
+# user's saver and registers its uninstaller; the uninstaller run with /S
+# puts back the saver chosen before, keeps the user's settings and leaves the
+# prefix's files and keys as they were.
+release_files() {
+  local files
+  files=$(bash "$SOURCE/packaging/windows/release_files.sh" "$SCR" "$WORK" 9.99) || return 1
+  local zip=$WORK/snowlark-9.99-windows-x64.zip setup=$WORK/snowlark-9.99-setup.exe
+  [ "$files" = "$setup"$'\n'"$zip" ] || { echo "made $files"; return 1; }
+  [ "$(unzip -Z1 "$zip" | sort | tr '\n' ' ')" = "LICENSE.txt README.txt snowlark.scr " ] ||
+    { echo "the zip holds $(unzip -Z1 "$zip")"; return 1; }
+  unzip -p "$zip" snowlark.scr | cmp -s - "$SCR" || { echo "the zip's saver differs"; return 1; }
+  unzip -p "$zip" LICENSE.txt | cmp -s - "$SOURCE/LICENSE" || { echo "the zip's licence differs"; return 1; }
+  unzip -p "$zip" README.txt | grep -q 'System32' && unzip -p "$zip" README.txt | grep -q 'インストール' ||
+    { echo "the read-me is not in both languages"; return 1; }
+  [ "$(python3 "$SOURCE/tests/windows/pe_resource.py" "$setup" 24 1 | grep -o 'level="[A-Za-z]*"')" = \
+    'level="requireAdministrator"' ] || { echo "the setup program does not ask for administrator rights"; return 1; }
+
+  # Another saver was chosen and switched off before.
+  wine reg add 'HKCU\Control Panel\Desktop' /v SCRNSAVE.EXE /d 'C:\windows\system32\other.scr' /f >>"$WINELOG" 2>&1
+  wine reg add 'HKCU\Control Panel\Desktop' /v ScreenSaveActive /d 0 /f >>"$WINELOG" 2>&1
+  local desktop settings files
+  desktop=$(desktop_values)
+  settings=$(reg_value)
+  files=$(prefix_files)
+  [ -n "$settings" ] || { echo "no settings stored before"; return 1; }
+  [ -z "$(uninstall_key)" ] || { echo "an uninstaller is registered before"; return 1; }
+
+  wine "$setup" /S >>"$WINELOG" 2>&1 || { echo "the setup program failed"; return 1; }
+  local system=$WINEPREFIX/drive_c/windows/system32
+  cmp -s "$system/snowlark.scr" "$SCR" || { echo "no saver in the system folder"; return 1; }
+  [ "$(desktop_values)" = $'SCRNSAVE.EXE C:\\windows\\system32\\snowlark.scr\nScreenSaveActive 1' ] ||
+    { echo "the saver values are: $(desktop_values)"; return 1; }
+  local key
+  key=$(uninstall_key | tr -s ' \t' ' ')
+  local value
+  for value in 'DisplayName REG_SZ Snowlark' 'DisplayVersion REG_SZ 9.99' 'Publisher REG_SZ The Snowlark developers' \
+      'DisplayIcon REG_SZ C:\windows\system32\snowlark.scr,0' \
+      'UninstallString REG_SZ "C:\Program Files\Snowlark\uninstall.exe"'; do
+    grep -qxF " $value" <<<"$key" || { echo "the uninstall key lacks $value: $key"; return 1; }
+  done
+  local size
+  size=$(awk '$1 == "EstimatedSize" { print $3 }' <<<"$key")
+  [ $(( ${size:-0} )) -gt 500 ] || { echo "estimated size $size KiB"; return 1; }
+  local uninstaller="$WINEPREFIX/drive_c/Program Files/Snowlark/uninstall.exe"
+  [ -f "$uninstaller" ] || { echo "no uninstaller"; return 1; }
+
+  # The uninstaller runs on from a copy of itself; it is done when its folder is gone.
+  wine "$uninstaller" /S >>"$WINELOG" 2>&1
+  local i
+  for i in $(seq 60); do
+    [ -e "$(dirname "$uninstaller")" ] || [ -n "$(uninstall_key)" ] || break
+    sleep 0.5
+  done
+  sleep 1
+  [ "$(desktop_values)" = "$desktop" ] || { echo "the saver values are $(desktop_values), not $desktop"; return 1; }
+  [ "$(reg_value)" = "$settings" ] || { echo "the settings went"; return 1; }
+  [ -z "$(uninstall_key)" ] || { echo "the uninstaller is still registered"; return 1; }
+  diff <(echo "$files") <(prefix_files) || { echo "the prefix's files differ"; return 1; }
+}
+
+# Pointer moves only over the black bar end the saver, as moves over the
+# picture do. A saver that cannot open its MIDI device runs silent and says so
+# in the error log.
+pointer_over_bar() {
+  mkdir -p "$WORK/logs/ERRORLOG"
+  cd "$WORK/logs"
+  store_settings 010002000100  # the music on
+  xdotool mousemove 40 300
+  start_saver /s
+  await_window "Screen Saver" >/dev/null || { echo "no saver window"; return 1; }
+  sleep 4   # past the first ten frames
+  kill -0 "$SAVER" || { echo "the saver ended at once"; return 1; }
+  local d
+  for d in 10 20 30 40 50 60 70 80 90; do xdotool mousemove $(( 40 + d )) $(( 300 + d )); sleep 0.1; done
+  exited_within 10 "$SAVER" || { echo "moves over the bar did not end the saver"; return 1; }
+  [ "$RC" = 0 ] || { echo "the saver ended with $RC"; return 1; }
+  grep -q '^midiOutOpen False([0-9]*)$' ERRORLOG/*.LOG ||
+    { echo "no MIDI line in the error log: $(cat ERRORLOG/* 2>/dev/null)"; return 1; }
+}
+
+# At 144 dots per inch (150 %) the saver still covers every pixel of the
+# screen, and the settings dialog grows with the scaling, unclipped and
+# centred.
+scaled_144() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >>"$WINELOG" 2>&1
+  store_settings 010002000100  # the first picture first
+  start_saver /s
+  shows_scene "$SHOTS/saver_144.png" || return 1
+  xdotool mousemove 640 360 key space
+  exited_within 15 "$SAVER" || { echo "a key did not end the saver"; return 1; }
+
+  start_saver /c
+  await_window "動作の設定" >/dev/null || { echo "no dialog"; return 1; }
+  sleep 1
+  import -window root "$SHOTS/dialog_144.png"
+  local w96 h96 size
+  read -r w96 h96 <"$WORK/dialog96"
+  size=$(dialog_layout) || { echo "$size"; return 1; }
+  read -r w h <<<"$size"
+  # Grown by half again, as the text in it.
+  [ $(( w * 100 / w96 )) -ge 135 ] && [ $(( h * 100 / h96 )) -ge 135 ] ||
+    { echo "the dialog is $w x $h at 144 and $w96 x $h96 at 96"; return 1; }
+  wine "$PROBE" press 2 >/dev/null 2>&1
+  exited_within 15 "$SAVER" || { echo "Cancel did not close the dialog"; return 1; }
+}
+
 # ---------------------------------------------------------------------------
 
 mkdir -p "$SHOTS"
@@ -269,5 +433,9 @@ check settings_dialog
 check preview
 check password_change
 check languages
+check manifest
+check release_files
+check pointer_over_bar
+check scaled_144
 echo "screenshots in $SHOTS"
 [ "$FAILED" = 0 ] || { grep -v '^ALSA' "$WINELOG" | tail -n 30; exit 1; }

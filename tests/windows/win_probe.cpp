@@ -7,6 +7,9 @@
 //   win_probe texts                        prints the title and control texts of the dialog box
 //                                          on the screen (a message box)
 //   win_probe press ID                     clicks the button ID of the dialog box on the screen
+//   win_probe layout                       prints the dialog box's place and size on the screen
+//                                          ("dialog X Y W H") and a line "clipped TEXT" for each
+//                                          control outside the dialog or too narrow for its text
 // Dialog boxes are found by their window class, so that no argument needs
 // characters that the command line's code page may not hold. Output is UTF-8.
 // Every command waits up to 20 seconds for its window and exits with 1 when
@@ -146,14 +149,64 @@ int press(int id) {
     return 0;
 }
 
+BOOL CALLBACK printClipped(HWND child, LPARAM dialogParam) {
+    HWND dialog = (HWND)dialogParam;
+    RECT area, own;
+    GetClientRect(dialog, &area);
+    MapWindowPoints(dialog, nullptr, (POINT*)&area, 2);
+    GetWindowRect(child, &own);
+    wchar_t text[256];
+    int length = GetWindowTextW(child, text, 256);
+    bool clipped = own.left < area.left || own.top < area.top || own.right > area.right || own.bottom > area.bottom;
+    wchar_t cls[32];
+    GetClassNameW(child, cls, 32);
+    if (length > 0 && (!lstrcmpiW(cls, L"Button") || !lstrcmpiW(cls, L"Static"))) {
+        // The text's width on one line in the control's font, beside a check
+        // box's mark where there is one.
+        RECT client;
+        GetClientRect(child, &client);
+        LONG style = GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK;
+        bool mark = !lstrcmpiW(cls, L"Button") && style != BS_PUSHBUTTON && style != BS_DEFPUSHBUTTON &&
+                    style != BS_GROUPBOX;
+        int room = client.right - (mark ? GetSystemMetrics(SM_CXMENUCHECK) + 4 : 0);
+        RECT need{0, 0, room, 0};
+        HDC dc = GetDC(child);
+        HGDIOBJ old = SelectObject(dc, (HGDIOBJ)SendMessageW(child, WM_GETFONT, 0, 0));
+        DrawTextW(dc, text, length, &need, DT_CALCRECT | DT_SINGLELINE);
+        SelectObject(dc, old);
+        ReleaseDC(child, dc);
+        if (need.right > room) clipped = true;
+    }
+    if (clipped) {
+        printf("clipped ");
+        printUtf8(length > 0 ? text : cls);
+        printf(" at %ld,%ld %ldx%ld\n", (long)own.left, (long)own.top, (long)(own.right - own.left),
+               (long)(own.bottom - own.top));
+    }
+    return TRUE;
+}
+
+int layout() {
+    HWND w = waitForDialog();
+    if (!w) return 1;
+    RECT r;
+    GetWindowRect(w, &r);
+    printf("dialog %ld %ld %ld %ld\n", (long)r.left, (long)r.top, (long)(r.right - r.left), (long)(r.bottom - r.top));
+    EnumChildWindows(w, printClipped, (LPARAM)w);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Positions and sizes in the screen's own pixels, whatever the scaling.
+    SetProcessDPIAware();
     int code = 2;
     if (argc == 5 && !strcmp(argv[1], "host")) code = host(atoi(argv[2]), atoi(argv[3]), argv[4]);
     else if (argc == 2 && !strcmp(argv[1], "dialog")) code = dialog();
     else if (argc == 2 && !strcmp(argv[1], "texts")) code = texts();
     else if (argc == 3 && !strcmp(argv[1], "press")) code = press(atoi(argv[2]));
+    else if (argc == 2 && !strcmp(argv[1], "layout")) code = layout();
     fflush(stdout);
     return code;
 }
