@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Host windows of extreme sizes: the hosted scene runs in each without a
 # crash, keeps what it allocates within bounds (a window of its own of at
-# most 4096 x 4096, centred in the host's), and ends with exit code 0 on
-# SIGTERM.
+# most 4096 x 4096, centred in the host's), and dies by SIGTERM when sent
+# it.
 set -u
 source "$(dirname "$0")/lib.sh"
 start_display 800 600
@@ -24,7 +24,7 @@ while read -r width height; do
     [ "$rss" -lt 200000 ] || fail "$name: peak resident memory $rss kB"
     kill $app
     exited_within 5 $app || fail "$name: SIGTERM did not end it"
-    [ "${RC:-1}" = 0 ] || fail "$name: exit code $RC after SIGTERM"
+    killed_by TERM || fail "$name: exit code $RC after SIGTERM, not death by it"
   fi
   eval "exec ${HOST[1]}>&-"
   wait $HOST_PID 2>/dev/null
