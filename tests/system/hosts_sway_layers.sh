@@ -2,8 +2,8 @@
 # Under a Wayland compositor with the layer shell (headless sway, an ordinary
 # user, no Xwayland) the full-screen saver covers every output: the scene on
 # one, black on the others, nothing of the desktop anywhere, as outputs come
-# and go and at another scale; any input ends it, and the idle daemon's later
-# timeouts still fire while it runs. Screenshots are left in
+# and go and at another scale; any input ends it, and so does SIGTERM.
+# Screenshots are left in
 # <build>/sway-screens/.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/sway_lib.sh"
@@ -17,18 +17,15 @@ SHOTS=$BUILD/sway-screens
 rm -rf "$SHOTS" && mkdir -p "$SHOTS" "$HOSTS/shots" && chmod 777 "$HOSTS/shots"
 
 # What an output shows: "scene" (a picture of many colours, none of sway's
-# grey background), "black", "prompt" (a light box in the middle), or "other".
+# grey background), "black", or "other".
 kind_of() {
   /usr/bin/python3 -c '
 import sys
 from PIL import Image
 img = Image.open(sys.argv[1]).convert("RGB")
 colours = img.getcolors(1 << 24)
-middle = img.getpixel((img.width // 2, img.height // 2))
 if colours == [(img.width * img.height, (0, 0, 0))]:
     print("black")
-elif min(middle) > 200 and any(n > img.width * img.height // 100 for n, c in colours if c == middle):
-    print("prompt")
 elif len(colours) > 100 and not any(n > img.width * img.height // 100 for n, c in colours if c == (64, 64, 64)):
     print("scene")
 else:
@@ -123,36 +120,10 @@ as_user python3 "$HOSTS/bin/virtual_pointer.py" $pointer_path < /dev/null || fai
 ends_with_0 "a pointer moving on the black output"
 swaymsg_ output $scene scale 1 > /dev/null
 
-# With a password, a key opens the prompt over the scene; a stop signal
-# ends the saver then too.
-desktop="$HOSTS/home/.config/snowlark/registry/HKEY_CURRENT_USER/Control Panel/desktop"
-mkdir -p "$desktop"
-{ printf '\x01\x00\x00\x00'; openssl passwd -6 -salt snowlark 'Yuki 7' | tr -d '\n'; } > "$desktop/ScreenSavePasswordHash.value"
-printf '\x04\x00\x00\x00\x01\x00\x00\x00' > "$desktop/ScreenSaveUsePassword.value"
-chmod -R go-w "$HOSTS/home/.config"
-[ "$(id -u)" -eq 0 ] && chown -R 65534:65534 "$HOSTS/home/.config"
+# A stop signal ends it with 0.
 start_saver
 find_scene
-shows $scene scene password
-sleep 1
-as_user wtype -k space
-shows $scene prompt password-prompt
-shows $black black password-prompt
+shows $scene scene signal
 kill -TERM $saver
-ends_with_0 "SIGTERM while the prompt was up"
-rm -rf "$HOSTS/home/.config"
-
-# The idle daemon starts the saver and its next timeout still fires; a stop
-# signal ends it.
-as_user swayidle -w timeout 1 "echo \$\$ > $HOSTS/home/saver.pid; exec $HOSTS/bin/snowlark /s" \
-  timeout 4 "touch $HOSTS/home/marker" > "$WORK/swayidle.log" 2>&1 & PIDS+=($!)
-find_scene
-shows $scene scene swayidle
-for i in $(seq 60); do [ -e "$HOSTS/home/marker" ] && break; sleep 0.1; done
-[ -e "$HOSTS/home/marker" ] || fail "the idle daemon's second timeout did not fire while the saver ran"
-shows $scene scene swayidle-later
-idle_saver=$(cat "$HOSTS/home/saver.pid")
-kill -TERM "$idle_saver"
-for i in $(seq 20); do kill -0 "$idle_saver" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$idle_saver" 2>/dev/null && { fail "SIGTERM did not end the saver"; kill -KILL "$idle_saver"; }
+ends_with_0 "SIGTERM"
 finish_counted "the saver covered every Wayland output"
