@@ -1,7 +1,7 @@
 // The password prompt over a saver that covers a Wayland compositor's outputs
 // on the overlay layer: no window can stack above that layer, so the prompt
-// becomes a surface of the same layer, made after the saver's and so above
-// it, on the output that shows the scene, and takes the keyboard.
+// becomes a surface of that layer on the output that shows the scene (whose
+// surface steps down to the layer below meanwhile) and takes the keyboard.
 #pragma once
 #include <gtk/gtk.h>
 

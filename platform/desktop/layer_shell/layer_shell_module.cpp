@@ -352,6 +352,9 @@ void releaseKeyboard(int release) {
     g_snprintf(where, sizeof where, "%d,%d", at.x, at.y);
     if (release) g_setenv(kPromptOutputVariable, where, TRUE);
     else g_unsetenv(kPromptOutputVariable);
+    // Compositors stack the surfaces of one layer differently (sway puts the
+    // newest below): the scene steps down a layer while the prompt is up.
+    gtk_layer_set_layer(GTK_WINDOW(gScene), release ? GTK_LAYER_SHELL_LAYER_TOP : GTK_LAYER_SHELL_LAYER_OVERLAY);
     gtk_layer_set_keyboard_mode(GTK_WINDOW(gScene), release ? GTK_LAYER_SHELL_KEYBOARD_MODE_NONE
                                                             : GTK_LAYER_SHELL_KEYBOARD_MODE_EXCLUSIVE);
 }

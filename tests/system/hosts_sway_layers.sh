@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Under a Wayland compositor with the layer shell (headless sway, an ordinary
+# user, no Xwayland) the full-screen saver covers every output: the scene on
+# one, black on the others, nothing of the desktop anywhere, as outputs come
+# and go and at another scale; any input ends it, and so does SIGTERM.
+# Screenshots are left in
+# <build>/sway-screens/.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/sway_lib.sh"
+count_failures
+# The outputs are windows of a headless sway, 800 x 600 each.
+start_sway 'output HEADLESS-1 resolution 2048x1536' \
+  'for_window [app_id="wlroots"] floating enable, border none, resize set 800 600'
+start_nested_sway 1
+cp "$(dirname "$0")/virtual_pointer.py" "$HOSTS/bin/"
+SHOTS=$BUILD/sway-screens
+rm -rf "$SHOTS" && mkdir -p "$SHOTS" "$HOSTS/shots" && chmod 777 "$HOSTS/shots"
+
+# What an output shows: "scene" (a picture of many colours, none of sway's
+# grey background), "black", or "other".
+kind_of() {
+  /usr/bin/python3 -c '
+import sys
+from PIL import Image
+img = Image.open(sys.argv[1]).convert("RGB")
+colours = img.getcolors(1 << 24)
+if colours == [(img.width * img.height, (0, 0, 0))]:
+    print("black")
+elif len(colours) > 100 and not any(n > img.width * img.height // 100 for n, c in colours if c == (64, 64, 64)):
+    print("scene")
+else:
+    print("other")' "$1"
+}
+
+# shows OUTPUT KIND [TAG]: waits up to 5 s for the output to show it; the
+# last screenshot is kept as <tag>-<output>.png.
+shows() {
+  local i kind="" file="$HOSTS/shots/$1.png"
+  for i in $(seq 25); do
+    as_user grim -o "$1" "$file" 2>/dev/null && kind=$(kind_of "$file")
+    [ "$kind" = "$2" ] && break
+    sleep 0.2
+  done
+  cp "$file" "$SHOTS/${3:-now}-$1.png" 2>/dev/null
+  [ "$kind" = "$2" ] || { fail "${3:-}: $1 shows ${kind:-nothing}, not $2"; return 1; }
+}
+
+start_saver() {
+  start_as_user "$HOSTS/bin/snowlark" /s > "$WORK/saver.log" 2>&1
+  saver=$started
+}
+
+# With WL-2 and WL-3: which shows the scene (the compositor picks the output
+# with the focus, which follows the pointer) in $scene, the other in $black.
+find_scene() {
+  local i
+  scene=WL-2 black=WL-3
+  for i in $(seq 25); do
+    as_user grim -o WL-3 "$HOSTS/shots/WL-3.png" 2>/dev/null && [ "$(kind_of "$HOSTS/shots/WL-3.png")" = scene ] &&
+      { scene=WL-3 black=WL-2; return; }
+    as_user grim -o WL-2 "$HOSTS/shots/WL-2.png" 2>/dev/null && [ "$(kind_of "$HOSTS/shots/WL-2.png")" = scene ] && return
+    sleep 0.2
+  done
+}
+
+ends_with_0() {
+  exited_within 3 $saver || { fail "$1 did not end the saver"; kill $saver; return; }
+  [ $RC -eq 0 ] || fail "the saver exited with $RC after $1"
+}
+
+# One output; one added while the saver runs; the scene's output removed
+# (the scene moves to the other) and another added (black); a key ends it.
+start_saver
+shows WL-1 scene one-output
+swaymsg_ create_output > /dev/null
+shows WL-2 black added
+shows WL-1 scene added
+close_output WL-1
+shows WL-2 scene removed
+swaymsg_ create_output > /dev/null
+shows WL-3 black added-again
+kill -0 $saver 2>/dev/null || fail "the saver ended as outputs came and went: $(tail -3 "$WORK/saver.log")"
+as_user wtype -k space
+ends_with_0 "a key"
+
+# Two outputs at start, one at scale 2: the scene on one at the full size of
+# its pixels, black on the other; the pointer moving on the black one ends it.
+start_saver
+find_scene
+shows $scene scene two-at-start
+shows $black black two-at-start
+swaymsg_ output $scene scale 2 > /dev/null
+sleep 0.5
+shows $scene scene scale-2
+shows $black black scale-2
+/usr/bin/python3 - "$SHOTS/two-at-start-$scene.png" "$SHOTS/scale-2-$scene.png" <<'PY' || fail "at scale 2 the scene is not drawn for the output's pixels"
+import sys
+import numpy
+from PIL import Image
+a, b = (numpy.asarray(Image.open(f).convert("RGB")).astype(int) for f in sys.argv[1:])
+assert a.shape == b.shape == (600, 800, 3), (a.shape, b.shape)
+# Drawn for the same 800 x 600 pixels both times, the pictures agree but for
+# the snow and the characters that moved (a picture for 400 x 300 scaled up
+# by the compositor: a few percent agree when blurred, or at least...)
+same = (a == b).all(axis=2).mean()
+# ...every pixel pair (2k, 2k+1) alike when not.
+pairs = (b[:, 0::2] == b[:, 1::2]).all(axis=2).mean()
+print(f"at scale 2: {same:.2f} of the pixels unchanged, {pairs:.2f} of the pairs alike")
+assert same > 0.6 and pairs < 0.9
+PY
+# The layout's extent, then points across the black output.
+pointer_path=$(swaymsg_ -t get_outputs | python3 -c '
+import json, sys
+rects = {o["name"]: o["rect"] for o in json.load(sys.stdin) if o.get("active")}
+width = max(r["x"] + r["width"] for r in rects.values())
+height = max(r["y"] + r["height"] for r in rects.values())
+r = rects[sys.argv[1]]
+print(width, height, *("%d,%d" % (r["x"] + 40 * i, r["y"] + 30 * i) for i in range(1, 17)))' $black)
+as_user python3 "$HOSTS/bin/virtual_pointer.py" $pointer_path < /dev/null || fail "no pointer could be moved"
+ends_with_0 "a pointer moving on the black output"
+swaymsg_ output $scene scale 1 > /dev/null
+
+# A stop signal ends it with 0.
+start_saver
+find_scene
+shows $scene scene signal
+kill -TERM $saver
+ends_with_0 "SIGTERM"
+finish_counted "the saver covered every Wayland output"
