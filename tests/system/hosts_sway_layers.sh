@@ -125,5 +125,6 @@ start_saver
 find_scene
 shows $scene scene signal
 kill -TERM $saver
-ends_with_0 "SIGTERM"
+exited_within 3 $saver || { fail "SIGTERM did not end the saver"; kill $saver; }
+killed_by TERM || fail "the saver exited with $RC after SIGTERM, not by it"
 finish_counted "the saver covered every Wayland output"
