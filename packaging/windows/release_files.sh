@@ -13,7 +13,7 @@ source=$(realpath "$here/../..")
 
 setup=$out/snowlark-$version-setup.exe
 makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSCR="$scr" -DICON="$source/resources/icon.ico" \
-    -DOUTFILE="$setup" "$here/snowlark.nsi" >/dev/null
+    -DLICENSE="$source/LICENSE" -DOUTFILE="$setup" "$here/snowlark.nsi" >/dev/null
 echo "$setup"
 
 zipfile=$out/snowlark-$version-windows-x64.zip

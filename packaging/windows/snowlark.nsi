@@ -2,13 +2,13 @@
 ; where the Screen Saver Settings list savers; makes Snowlark the current
 ; user's screen saver (an option, on by default and with /S); registers an
 ; uninstaller in Apps & features; and offers to open the Screen Saver Settings
-; at the end. Its pages are in English or Japanese by the system's language.
+; at the end, after showing the licence. Its pages are in English or Japanese by the system's language.
 ; The uninstaller removes what was installed, puts back the screen saver that
 ; was chosen before (or none) when Snowlark is still the chosen one, and keeps
 ; the user's Snowlark settings unless asked to remove them.
 ;
 ; makensis -INPUTCHARSET UTF8 -DVERSION=1.01 -DSCR=snowlark.scr -DICON=icon.ico
-;          -DOUTFILE=snowlark-1.01-setup.exe snowlark.nsi
+;          -DLICENSE=LICENSE -DOUTFILE=snowlark-1.01-setup.exe snowlark.nsi
 
 Unicode true
 Target amd64-unicode
@@ -41,6 +41,7 @@ BrandingText "Snowlark ${VERSION}"
 !define MUI_FINISHPAGE_RUN_FUNCTION OpenScreenSaverSettings
 
 !insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
