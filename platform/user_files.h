@@ -46,3 +46,8 @@ const char* platUserFileError();
 const char* platUserFilePath(const char* name);
 // A line to standard output, or to standard error when `isError` is set.
 void platPrintLine(int isError, const char* text);
+// One of the program's texts (Shift_JIS) as the terminal shows it, written to
+// `out` in whole characters that fit in `size` bytes with the closing zero;
+// returns the bytes written. Converted before arguments go into it: those
+// (paths, the command line) are in the terminal's encoding already.
+int platTerminalText(const char* text, char* out, uint32_t size);

@@ -16,6 +16,7 @@
 #include "shell/settings_texts.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
+#include "shell/terminal_text.h"
 #include "texts/texts.h"
 
 #include <cstdio>
@@ -115,10 +116,22 @@ void takeOverMusic() {
 
 namespace {
 
+// A start-up error in the user's language, for the terminal.
+void reportStartError(TextKey key, WindowHandle window) {
+    TerminalText text;
+    platReportStartError(terminalText(*gShell.texts, key, text), window);
+}
+
+// The usage in the user's language.
+void printUsage(int isError) {
+    TerminalText usage;
+    platPrintLine(isError, terminalText(*gShell.texts, TextUsage, usage));
+}
+
 // A window id that names no window to draw in: a preview says so in a line
 // and a message box, a hosted scene in the line alone. Exit code 1.
 int refuseWindow() {
-    platReportStartError(textOf(*gShell.texts, TextStartNotDrawable), gShell.hostWindow);
+    reportStartError(TextStartNotDrawable, gShell.hostWindow);
     if (gShell.saverMode == Preview)
         platMessageBox(0, textOf(*gShell.texts, TextWindowFailed), textOf(*gShell.texts, TextCaptionInitError));
     return 1;
@@ -138,10 +151,10 @@ int runHosted() {
     case 1:
         return refuseWindow();
     case 3:
-        platReportStartError(textOf(*gShell.texts, TextStartStoreRefused), gShell.hostWindow);
+        reportStartError(TextStartStoreRefused, gShell.hostWindow);
         return 1;
     default:
-        platReportStartError(textOf(*gShell.texts, TextStartSceneFailed), gShell.hostWindow);
+        reportStartError(TextStartSceneFailed, gShell.hostWindow);
         return 1;
     }
 }
@@ -154,11 +167,13 @@ int saverMain(InstanceHandle instance, const char* commandLine) {
     gShell.texts = &textTable(gShell.language);
     int parsed = parseCommandLine(commandLine);
     if (parsed == 1 || parsed == 2) {
-        // Terminal lines: English until they are converted for the terminal.
-        char line[512];
-        snprintf(line, sizeof line, textOf(kEnglishTexts, TextStartBadCommandLine), commandLine);
+        // The format is converted alone: the command line is in the
+        // terminal's encoding already.
+        TerminalText format;
+        char line[1024];
+        snprintf(line, sizeof line, terminalText(*gShell.texts, TextStartBadCommandLine, format), commandLine);
         platReportStartError(line, 0);
-        platPrintLine(1, textOf(kEnglishTexts, TextUsage));
+        printUsage(1);
         return 2;
     }
     // No window drawn into: neither the foreground one nor the root window.
@@ -171,7 +186,7 @@ int saverMain(InstanceHandle instance, const char* commandLine) {
 
     switch (gShell.saverMode) {
     case ShowHelp:
-        platPrintLine(0, textOf(kEnglishTexts, TextUsage));
+        printUsage(0);
         return 0;
     case ShowVersion:
         platPrintLine(0, "snowlark " SNOWLARK_VERSION_TEXT);
@@ -183,7 +198,7 @@ int saverMain(InstanceHandle instance, const char* commandLine) {
         changeScreenSaverPassword(gShell.hostWindow);
         return 0;
     case InstallXscreensaver:
-        return installXscreensaver(kEnglishTexts);  // terminal lines: English until they are converted for the terminal
+        return installXscreensaver(*gShell.texts);
     case Hosted: {
         int failed = runHosted();
         if (failed >= 0) return failed;
@@ -196,7 +211,7 @@ int saverMain(InstanceHandle instance, const char* commandLine) {
         if (gShell.saverMode == Saver && !platClaimSaverLock(kSaverClassName)) return 0;
         int created = createSaverWindow(gShell.saverMode == Preview);
         if (created == 2) {
-            platReportStartError(textOf(*gShell.texts, TextStartStoreRefused), 0);
+            reportStartError(TextStartStoreRefused, 0);
             platMessageBox(0, textOf(*gShell.texts, TextStoreRefused), textOf(*gShell.texts, TextCaptionInitError));
             return 0;
         }

@@ -2,6 +2,9 @@
 // file's own folder, so that a crash leaves the old file or the new one.
 #include "platform/user_files.h"
 
+#include "platform/common/sjis.h"
+#include "platform/common/whole_characters.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -278,4 +281,9 @@ void platPrintLine(int isError, const char* text) {
     fputs(text, stream);
     fputc('\n', stream);
     fflush(stream);
+}
+
+// Terminals here speak UTF-8.
+int platTerminalText(const char* text, char* out, uint32_t size) {
+    return copyWholeUtf8(sjisToUtf8(text).c_str(), out, size);
 }

@@ -1,5 +1,7 @@
 // The recorder writes only the outputs it is given: it neither reads nor
 // replaces files in the home folder, and its lines go to the terminal.
+#include "platform/common/sjis.h"
+#include "platform/common/whole_characters.h"
 #include "platform/user_files.h"
 
 #include <cstdio>
@@ -15,4 +17,9 @@ void platPrintLine(int isError, const char* text) {
     FILE* stream = isError ? stderr : stdout;
     fputs(text, stream);
     fputc('\n', stream);
+}
+
+// The terminal speaks UTF-8.
+int platTerminalText(const char* text, char* out, uint32_t size) {
+    return copyWholeUtf8(sjisToUtf8(text).c_str(), out, size);
 }

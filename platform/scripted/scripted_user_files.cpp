@@ -1,6 +1,7 @@
 // Home-folder files held in the script, so that tests set them up and read
 // back what was written.
 #include "platform/scripted/scripted_platform.h"
+#include "platform/common/whole_characters.h"
 #include "platform/user_files.h"
 
 #include <algorithm>
@@ -42,3 +43,6 @@ const char* platUserFilePath(const char* name) { return name; }
 void platPrintLine(int isError, const char* text) {
     record.printedLines.push_back(std::string(isError ? "err: " : "out: ") + text);
 }
+
+// Tests compare the texts as the tables hold them.
+int platTerminalText(const char* text, char* out, uint32_t size) { return copyWholeSjis(text, out, size); }

@@ -3,6 +3,8 @@
 #include "platform/common/embedded_resources.h"
 #include "platform/memory.h"
 #include "platform/resources.h"
+#include "platform/common/sjis.h"
+#include "platform/common/whole_characters.h"
 #include "platform/user_files.h"
 
 #include <cstdio>
@@ -26,4 +28,9 @@ void platPrintLine(int isError, const char* text) {
     FILE* stream = isError ? stderr : stdout;
     fputs(text, stream);
     fputc('\n', stream);
+}
+
+// The browser's console speaks UTF-8.
+int platTerminalText(const char* text, char* out, uint32_t size) {
+    return copyWholeUtf8(sjisToUtf8(text).c_str(), out, size);
 }

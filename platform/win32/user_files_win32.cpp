@@ -1,5 +1,6 @@
 // There is no xscreensaver on Windows, so there is no dot-file of its to
 // edit: reading and replacing home-folder files is refused with a reason.
+#include "platform/common/whole_characters.h"
 #include "platform/user_files.h"
 
 #include <cstdio>
@@ -16,3 +17,6 @@ void platPrintLine(int isError, const char* text) {
     fputs(text, stream);
     fputc('\n', stream);
 }
+
+// The console takes the texts in the code page they are written in.
+int platTerminalText(const char* text, char* out, uint32_t size) { return copyWholeSjis(text, out, size); }

@@ -8,7 +8,7 @@ build=$(cd "$1" && pwd)
 version=$(sed -n 's/^set(SNOWLARK_VERSION \([0-9.]*\)).*/\1/p' "$2/CMakeLists.txt")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export HOME=$work XDG_CONFIG_HOME=$work/config
+export HOME=$work XDG_CONFIG_HOME=$work/config SNOWLARK_LANGUAGE=en
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 [ -n "$version" ] || fail "no version in CMakeLists.txt"
@@ -48,5 +48,23 @@ CASES
 for word in /s /p /c /a --root --window-id --install-xscreensaver --version; do
   grep -q -- "$word" "$work/out" || fail "the usage does not mention $word"
 done
+
+# The lines in the user's language, in UTF-8 for the terminal, with the
+# arguments put into them (the command line, paths) kept as given.
+utf8() { iconv -f UTF-8 -t UTF-8 "$1" >/dev/null 2>&1 || fail "$2: not valid UTF-8: $(head -c 200 "$1")"; }
+SNOWLARK_LANGUAGE=en "$build/snowlark" --help >"$work/out" 2>&1
+[ "$(head -n 1 "$work/out")" = "usage: snowlark [MODE] [SETTING...]" ] || fail "English --help starts '$(head -n 1 "$work/out")'"
+SNOWLARK_LANGUAGE=ja "$build/snowlark" --help >"$work/out" 2>&1
+grep -q "^使い方: snowlark \[モード\]" "$work/out" || fail "Japanese --help: $(head -c 200 "$work/out")"
+utf8 "$work/out" "Japanese --help"
+SNOWLARK_LANGUAGE=ja "$build/snowlark" --雪 >/dev/null 2>"$work/err"
+grep -q -- "bad arguments: --雪$" "$work/err" && grep -q "^使い方:" "$work/err" || fail "Japanese bad argument: $(head -c 300 "$work/err")"
+utf8 "$work/err" "Japanese bad argument"
+home="$work/ユーザー"
+mkdir "$home"
+HOME=$home SNOWLARK_LANGUAGE=ja "$build/snowlark" --install-xscreensaver >"$work/out" 2>&1
+grep -qF "snowlark: $home/.xscreensaver を変更しました: " "$work/out" && grep -qF "(新しいファイル)" "$work/out" ||
+  fail "Japanese --install-xscreensaver: $(head -c 300 "$work/out")"
+utf8 "$work/out" "Japanese --install-xscreensaver"
 [ "$failures" = 0 ] && echo "--help, --version and bad arguments answered as expected"
 exit $((failures > 0))
