@@ -19,7 +19,9 @@ add_custom_target(snowlark_dialog_rc DEPENDS ${SNOWLARK_DIALOG_RC})
 
 file(GLOB PLATFORM_WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp)
 list(REMOVE_ITEM PLATFORM_WIN32_SOURCES ${CMAKE_SOURCE_DIR}/platform/win32/main.cpp)
-add_library(snowlark_platform_win32 STATIC ${PLATFORM_WIN32_SOURCES})
+# Of the shared platform code, only the bounded text copies.
+add_library(snowlark_platform_win32 STATIC ${PLATFORM_WIN32_SOURCES}
+            ${CMAKE_SOURCE_DIR}/platform/common/whole_characters.cpp)
 target_include_directories(snowlark_platform_win32 PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(snowlark_platform_win32 PUBLIC winmm comctl32)
 
