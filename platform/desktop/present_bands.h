@@ -10,11 +10,10 @@
 enum { kMaxChangedBands = 16 };
 
 struct FrameBands {
-    // The last frame in 32 bits, top-down: when scaled, the source of the
-    // scaled copy, and in any case what a new row is compared with.
-    uint32_t* wide;
+    uint16_t* previous;  // the last frame, top-down: what a new row is compared with
+    uint32_t* wide;      // the same in 32 bits when scaled, the scaler's source
     int width, height;
-    int valid;  // wide holds the last frame, drawn in full at the current place
+    int valid;  // both hold the last frame, drawn in full at the current place
 };
 
 // Draws the bottom-up 16-bit 5-5-5 frame (rows of stridePixels) into `area`
