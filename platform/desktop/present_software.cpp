@@ -54,48 +54,10 @@ void fillBars(pixman_image_t* target, int width, int height, PresentRect area) {
     if (count) pixman_image_fill_rectangles(PIXMAN_OP_SRC, target, &black, count, bars);
 }
 
-// The bottom-up picture as a top-down pixman image: the last row first and a
-// negative stride. pixman needs whole 32-bit words per row.
-pixman_image_t* frameImage(const uint16_t* bits, int stridePixels, int width, int height) {
-    if ((stridePixels * 2) % 4 != 0 || ((uintptr_t)bits & 3) != 0) return nullptr;
-    uint16_t* last = const_cast<uint16_t*>(bits) + (size_t)(height - 1) * (size_t)stridePixels;
-    return pixman_image_create_bits_no_clear(PIXMAN_x1r5g5b5, width, height, (uint32_t*)last, -stridePixels * 2);
-}
-
-// Copies the frame into `area`. Unscaled it converts straight into the
-// window; scaled it converts once into 32 bits and lets pixman's nearest
-// scaler, which has fast paths only for 32-bit sources, do the rest.
-int compose(SoftwarePresenter* presenter, pixman_image_t* frame, int width, int height, pixman_image_t* target,
-            PresentRect area) {
-    if (area.width == width && area.height == height) {
-        pixman_image_composite32(PIXMAN_OP_SRC, frame, nullptr, target, 0, 0, 0, 0, area.x, area.y, width, height);
-        return 1;
-    }
-    if (!presenter->wide || presenter->wideWidth != width || presenter->wideHeight != height) {
-        free(presenter->wide);
-        presenter->wide = (uint32_t*)malloc((size_t)width * (size_t)height * 4);
-        if (!presenter->wide) return 0;
-        presenter->wideWidth = width;
-        presenter->wideHeight = height;
-    }
-    pixman_image_t* wide = pixman_image_create_bits_no_clear(PIXMAN_x8r8g8b8, width, height, presenter->wide, width * 4);
-    if (!wide) return 0;
-    pixman_image_composite32(PIXMAN_OP_SRC, frame, nullptr, wide, 0, 0, 0, 0, 0, 0, width, height);
-    pixman_transform_t scale;
-    pixman_transform_init_scale(&scale, pixman_double_to_fixed((double)width / area.width),
-                                pixman_double_to_fixed((double)height / area.height));
-    pixman_image_set_transform(wide, &scale);
-    pixman_image_set_filter(wide, PIXMAN_FILTER_NEAREST, nullptr, 0);
-    pixman_image_composite32(PIXMAN_OP_SRC, wide, nullptr, target, 0, 0, 0, 0, area.x, area.y, area.width,
-                             area.height);
-    pixman_image_unref(wide);
-    return 1;
-}
-
 }  // namespace
 
 int convertFrameTo32(const uint16_t* bits, int stridePixels, int width, int height, void* out, int outPitch) {
-    pixman_image_t* frame = frameImage(bits, stridePixels, width, height);
+    pixman_image_t* frame = bottomUpFrameImage(bits, stridePixels, width, height);
     pixman_image_t* target =
         outPitch % 4 == 0 ? pixman_image_create_bits_no_clear(PIXMAN_x8r8g8b8, width, height, (uint32_t*)out, outPitch)
                           : nullptr;
@@ -146,34 +108,39 @@ int softwarePresent(SoftwarePresenter* presenter, SDL_Window* window, const uint
     finishWarming(presenter);
     SDL_Surface* surface = windowSurface(window);
     if (!surface || width <= 0 || height <= 0 || area.width <= 0 || area.height <= 0) return 0;
-    pixman_image_t* frame = frameImage(bits, stridePixels, width, height);
-    if (!frame) return 0;
+    // The bars only change with the window's size or the picture's place (or
+    // an expose, which clears lastWidth): otherwise they stay as drawn.
+    PresentRect last = presenter->lastArea;
+    int whole = presenter->lastWidth != surface->w || presenter->lastHeight != surface->h ||
+                presenter->lastPixels != surface->pixels || last.x != area.x || last.y != area.y ||
+                last.width != area.width || last.height != area.height;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     pixman_image_t* target = surfaceImage(surface);
-    int ok = target != nullptr;
-    if (ok) {
-        fillBars(target, surface->w, surface->h, area);
-        ok = compose(presenter, frame, width, height, target, area);
+    PresentRect changed[kMaxChangedBands];
+    int count = -1;
+    if (target) {
+        if (whole) fillBars(target, surface->w, surface->h, area);
+        count = bandsCompose(&presenter->bands, bits, stridePixels, width, height, target, area, whole, changed);
         pixman_image_unref(target);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    pixman_image_unref(frame);
-    if (!ok) return 0;
-    // The bars only change with the window's size or the picture's place:
-    // otherwise only the picture goes to the display.
-    PresentRect last = presenter->lastArea;
-    int whole = presenter->lastWidth != surface->w || presenter->lastHeight != surface->h || last.x != area.x ||
-                last.y != area.y || last.width != area.width || last.height != area.height;
+    if (count < 0) {
+        presenter->lastWidth = 0;
+        return 0;
+    }
     presenter->lastWidth = surface->w;
     presenter->lastHeight = surface->h;
+    presenter->lastPixels = surface->pixels;
     presenter->lastArea = area;
     if (whole) return SDL_UpdateWindowSurface(window) == 0;
-    SDL_Rect picture = {area.x, area.y, area.width, area.height};
-    return SDL_UpdateWindowSurfaceRects(window, &picture, 1) == 0;
+    if (count == 0) return 1;
+    SDL_Rect rects[kMaxChangedBands];
+    for (int i = 0; i < count; i++) rects[i] = {changed[i].x, changed[i].y, changed[i].width, changed[i].height};
+    return SDL_UpdateWindowSurfaceRects(window, rects, count) == 0;
 }
 
 void softwareRelease(SoftwarePresenter* presenter) {
     finishWarming(presenter);
-    free(presenter->wide);
+    bandsRelease(&presenter->bands);
     *presenter = SoftwarePresenter{};
 }

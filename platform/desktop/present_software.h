@@ -1,7 +1,9 @@
 // Presentation through the window's own surface (X11 shared memory), for
 // displays where OpenGL would only run on the CPU. pixman converts the 16-bit
-// 5-5-5 frame to the window's format and scales it with its SIMD paths.
+// 5-5-5 frame to the window's format and scales it with its SIMD paths; only
+// the rows that changed since the last frame are drawn and sent.
 #pragma once
+#include "platform/desktop/present_bands.h"
 #include "platform/desktop/present_geometry.h"
 #include "platform/desktop/shm_warmup.h"
 
@@ -11,9 +13,9 @@
 struct SDL_Window;
 
 struct SoftwarePresenter {
-    uint32_t* wide;  // the frame converted to 32 bits, the source of a scaled copy
-    int wideWidth, wideHeight;
+    FrameBands bands;
     int lastWidth, lastHeight;  // window size of the last full update
+    void* lastPixels;           // and its surface: a new one is drawn whole
     PresentRect lastArea;
     pthread_t warmer;  // touches the new surface's pages while the scene is set up
     int warming;
