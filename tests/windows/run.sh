@@ -92,6 +92,22 @@ dialog_layout() {
   echo "$w $h"
 }
 
+# start_host WIDTH HEIGHT STOPFILE OUT: the probe's window at 20,20, which
+# ends when STOPFILE appears; sets host (its pid) and handle (its window).
+start_host() {
+  wine "$PROBE" host "$1" "$2" "$3" >"$4" 2>>"$WINELOG" &
+  host=$!
+  PIDS+=("$host")
+  local i
+  handle=""
+  for i in $(seq 60); do
+    handle=$(head -n 1 "$4" 2>/dev/null | tr -d '\r')
+    [ -n "$handle" ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
 # ---------------------------------------------------------------------------
 
 unit_tests() {
@@ -197,17 +213,8 @@ settings_dialog() {
 # of another process's window, so the picture itself is not looked for here;
 # the screenshot is kept.)
 preview() {
-  local stop=$WORK/host-stop out=$WORK/host.out
-  wine "$PROBE" host 320 240 "$stop" >"$out" 2>>"$WINELOG" &
-  local host=$!
-  PIDS+=("$host")
-  local i handle=""
-  for i in $(seq 60); do
-    handle=$(head -n 1 "$out" 2>/dev/null | tr -d '\r')
-    [ -n "$handle" ] && break
-    sleep 0.5
-  done
-  [ -n "$handle" ] || { echo "no host window"; return 1; }
+  local stop=$WORK/host-stop out=$WORK/host.out host handle
+  start_host 320 240 "$stop" "$out" || { echo "no host window"; return 1; }
   start_saver /p "$handle"
   sleep 8
   import -window root "$SHOTS/preview.png"
@@ -459,17 +466,8 @@ bad_preview_ids() {
 # /c:HWND opens the dialog owned by that window and centred on it (the owner
 # is off the screen's centre, so centring on the screen would not pass).
 dialog_owned() {
-  local stop=$WORK/owner-stop out=$WORK/owner.out
-  wine "$PROBE" host 600 400 "$stop" >"$out" 2>>"$WINELOG" &
-  local host=$!
-  PIDS+=("$host")
-  local i handle=""
-  for i in $(seq 60); do
-    handle=$(head -n 1 "$out" 2>/dev/null | tr -d '\r')
-    [ -n "$handle" ] && break
-    sleep 0.5
-  done
-  [ -n "$handle" ] || { echo "no owner window"; return 1; }
+  local stop=$WORK/owner-stop out=$WORK/owner.out host handle
+  start_host 600 400 "$stop" "$out" || { echo "no owner window"; return 1; }
   start_saver "/c:$handle"
   await_window "動作の設定" >/dev/null || { echo "no dialog"; return 1; }
   sleep 1
