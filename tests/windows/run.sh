@@ -51,6 +51,9 @@ await_window() {
   return 1
 }
 
+# pixels_differ FILE1 FILE2: the number of pixels that differ between two pictures.
+pixels_differ() { compare -metric AE "$1" "$2" null: 2>&1 | awk '{ print $1 }'; }
+
 # differs FILE1 FILE2: the normalised root mean square difference of two pictures.
 differs() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed -E 's/.*\((.*)\)/\1/'; }
 
@@ -87,6 +90,22 @@ dialog_layout() {
     [ $(( y - (720 - h) / 2 )) -ge -1 ] && [ $(( y - (720 - h) / 2 )) -le 1 ] ||
     { echo "a $w x $h dialog at $x,$y is not centred on the screen"; return 1; }
   echo "$w $h"
+}
+
+# start_host WIDTH HEIGHT STOPFILE OUT: the probe's window at 20,20, which
+# ends when STOPFILE appears; sets host (its pid) and handle (its window).
+start_host() {
+  wine "$PROBE" host "$1" "$2" "$3" >"$4" 2>>"$WINELOG" &
+  host=$!
+  PIDS+=("$host")
+  local i
+  handle=""
+  for i in $(seq 60); do
+    handle=$(head -n 1 "$4" 2>/dev/null | tr -d '\r')
+    [ -n "$handle" ] && return 0
+    sleep 0.5
+  done
+  return 1
 }
 
 # ---------------------------------------------------------------------------
@@ -194,17 +213,8 @@ settings_dialog() {
 # of another process's window, so the picture itself is not looked for here;
 # the screenshot is kept.)
 preview() {
-  local stop=$WORK/host-stop out=$WORK/host.out
-  wine "$PROBE" host 320 240 "$stop" >"$out" 2>>"$WINELOG" &
-  local host=$!
-  PIDS+=("$host")
-  local i handle=""
-  for i in $(seq 60); do
-    handle=$(head -n 1 "$out" 2>/dev/null | tr -d '\r')
-    [ -n "$handle" ] && break
-    sleep 0.5
-  done
-  [ -n "$handle" ] || { echo "no host window"; return 1; }
+  local stop=$WORK/host-stop out=$WORK/host.out host handle
+  start_host 320 240 "$stop" "$out" || { echo "no host window"; return 1; }
   start_saver /p "$handle"
   sleep 8
   import -window root "$SHOTS/preview.png"
@@ -416,6 +426,67 @@ scaled_144() {
   exited_within 15 "$SAVER" || { echo "Cancel did not close the dialog"; return 1; }
 }
 
+# /p without a window id, with 0 and with a word: a bad argument. The message
+# box says so, nothing else is drawn (the screen outside the box and after it
+# is as before) and the exit code is 1. No preview is left behind, so a
+# following /s runs.
+bad_preview_ids() {
+  local args shot=$WORK/bad-before.png box geometry
+  xdotool mousemove 0 0
+  import -window root "$shot"
+  for args in "/p" "/p 0" "/p notanumber"; do
+    # shellcheck disable=SC2086
+    start_saver $args
+    box=$(await_window "初期化エラー") || { echo "$args: no message box"; return 1; }
+    sleep 3
+    import -window root "$WORK/bad-box.png"
+    eval "$(xdotool getwindowgeometry --shell "$box")"
+    geometry="${WIDTH}x${HEIGHT}+${X}+${Y}"
+    # The box's own area painted black in both pictures, the rest compared.
+    convert "$shot" -fill black -draw "rectangle $X,$Y $((X + WIDTH)),$((Y + HEIGHT))" "$WORK/bad-1.png"
+    convert "$WORK/bad-box.png" -fill black -draw "rectangle $X,$Y $((X + WIDTH)),$((Y + HEIGHT))" "$WORK/bad-2.png"
+    [ "$(pixels_differ "$WORK/bad-1.png" "$WORK/bad-2.png")" = 0 ] ||
+      { echo "$args: drawn outside the box at $geometry"; return 1; }
+    wine "$PROBE" press 1 >/dev/null 2>&1
+    exited_within 15 "$SAVER" || { echo "$args: the message box did not end it"; return 1; }
+    [ "$RC" = 1 ] || { echo "$args: ended with $RC"; return 1; }
+    sleep 1
+    import -window root "$WORK/bad-after.png"
+    [ "$(pixels_differ "$shot" "$WORK/bad-after.png")" = 0 ] ||
+      { cp "$WORK/bad-after.png" "$SHOTS/bad_preview.png"; echo "$args: the screen changed"; return 1; }
+  done
+  start_saver /s
+  await_window "Screen Saver" >/dev/null || { echo "no saver after the bad previews"; return 1; }
+  sleep 2
+  kill -0 "$SAVER" || { echo "the saver after the bad previews ended at once"; return 1; }
+  xdotool mousemove 640 360 key space
+  exited_within 15 "$SAVER" || { echo "a key did not end the saver"; return 1; }
+}
+
+# /c:HWND opens the dialog owned by that window and centred on it (the owner
+# is off the screen's centre, so centring on the screen would not pass).
+dialog_owned() {
+  local stop=$WORK/owner-stop out=$WORK/owner.out host handle
+  start_host 600 400 "$stop" "$out" || { echo "no owner window"; return 1; }
+  start_saver "/c:$handle"
+  await_window "動作の設定" >/dev/null || { echo "no dialog"; return 1; }
+  sleep 1
+  import -window root "$SHOTS/dialog_owned.png"
+  local layout x y w h owner
+  layout=$(wine "$PROBE" layout 2>/dev/null | tr -d '\r')
+  read -r x y w h < <(awk '$1 == "dialog" { print $2, $3, $4, $5 }' <<<"$layout")
+  owner=$(awk '$1 == "owner" { print $2 }' <<<"$layout")
+  [ "$owner" = "$handle" ] || { echo "the dialog's owner is $owner, not $handle"; return 1; }
+  # The owner covers 20,20 to 620,420.
+  [ $(( x - (20 + (600 - w) / 2) )) -ge -1 ] && [ $(( x - (20 + (600 - w) / 2) )) -le 1 ] &&
+    [ $(( y - (20 + (400 - h) / 2) )) -ge -1 ] && [ $(( y - (20 + (400 - h) / 2) )) -le 1 ] ||
+    { echo "a $w x $h dialog at $x,$y is not centred on its owner"; return 1; }
+  wine "$PROBE" press 2 >/dev/null 2>&1
+  exited_within 15 "$SAVER" || { echo "Cancel did not close the dialog"; return 1; }
+  touch "$stop"
+  exited_within 30 "$host" || { echo "the owner did not end"; return 1; }
+}
+
 # ---------------------------------------------------------------------------
 
 mkdir -p "$SHOTS"
@@ -437,5 +508,7 @@ check manifest
 check release_files
 check pointer_over_bar
 check scaled_144
+check bad_preview_ids
+check dialog_owned
 echo "screenshots in $SHOTS"
 [ "$FAILED" = 0 ] || { grep -v '^ALSA' "$WINELOG" | tail -n 30; exit 1; }

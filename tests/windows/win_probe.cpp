@@ -192,6 +192,7 @@ int layout() {
     RECT r;
     GetWindowRect(w, &r);
     printf("dialog %ld %ld %ld %ld\n", (long)r.left, (long)r.top, (long)(r.right - r.left), (long)(r.bottom - r.top));
+    printf("owner %llu\n", (unsigned long long)(uintptr_t)GetWindow(w, GW_OWNER));
     EnumChildWindows(w, printClipped, (LPARAM)w);
     return 0;
 }
