@@ -244,28 +244,22 @@ password_change() {
 # Both languages at 96 and 144 dots per inch, on a prefix whose fonts are
 # as Wine made them: every text of the dialog fits its control in the font
 # the program chose (measured by the program), the dialog and the message
-# box of /p with a window that is none draw their texts, and the dialog
-# shows the chosen language.
+# box of /p with a window that is none draw their texts as letters that can
+# be read back (empty boxes in place of glyphs read as nothing), and the
+# dialog shows the chosen language.
 languages() {
-  local lang dpi title box win n wide status=0
+  local lang dpi title box ocr words message win n status=0
   for dpi in 96 144; do
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $dpi /f >>"$WINELOG" 2>&1
     for lang in en ja; do
-      if [ $lang = en ]; then title="Snowlark settings"; box="Snowlark: start-up error"
-      else title="動作の設定"; box="初期化エラー"; fi
-      SNOWLARK_LANGUAGE=$lang SNOWLARK_DIALOG_FIT=1 wine "$SCR" /c >"$WORK/fit.txt" 2>&1 &
-      SAVER=$!
-      PIDS+=("$SAVER")
-      win=$(await_window "$title") || { echo "$lang $dpi: no dialog"; return 1; }
-      sleep 1
-      import -window root "$SHOTS/dialog-$lang-$dpi.png"
-      n=$(ink "$SHOTS/dialog-$lang-$dpi.png" "$win")
-      [ "$n" -gt 400 ] || { echo "$lang $dpi: $n dark pixels in the dialog"; status=1; }
-      xdotool windowfocus --sync "$win" key Escape
-      exited_within 15 "$SAVER" || { echo "$lang $dpi: Escape did not close the dialog"; return 1; }
-      [ "$(grep -c 'dialog fit' "$WORK/fit.txt")" -ge 10 ] || { echo "$lang $dpi: not measured"; status=1; }
-      wide=$(tr -d '\r' <"$WORK/fit.txt" | awk '/dialog fit/ && $5 > $6 { printf "control %s: %s px in %s px; ", $4, $5, $6 }')
-      [ -z "$wide" ] || { echo "$lang $dpi: $wide"; status=1; }
+      if [ $lang = en ]; then
+        title="Snowlark settings"; box="Snowlark: start-up error"; ocr=eng
+        words=(Background Showthecharacters Playmusic Cancel); message=(Cannotcreatethewindow)
+      else
+        title="動作の設定"; box="初期化エラー"; ocr=jpn
+        words=(スクリーンセーバー キャラクター 設定は次の起動); message=(ウィンドウ 作成)
+      fi
+      SNOWLARK_LANGUAGE=$lang dialog_drawn "$lang $dpi" "$title" "$ocr" "${words[@]}" || status=1
 
       SNOWLARK_LANGUAGE=$lang start_saver /p 12345
       win=$(await_window "$box") || { echo "$lang $dpi: no message box"; return 1; }
@@ -273,12 +267,72 @@ languages() {
       import -window root "$SHOTS/box-$lang-$dpi.png"
       n=$(ink "$SHOTS/box-$lang-$dpi.png" "$win")
       [ "$n" -gt 60 ] || { echo "$lang $dpi: $n dark pixels in the message box"; status=1; }
+      reads "$SHOTS/box-$lang-$dpi.png" "$win" "$ocr" "${message[@]}" || { echo "$lang $dpi: in the message box"; status=1; }
       wine "$PROBE" press 1 >/dev/null 2>&1
       exited_within 15 "$SAVER" || { echo "$lang $dpi: the message box did not end /p"; return 1; }
     done
   done
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >>"$WINELOG" 2>&1
   return $status
+}
+
+# dialog_drawn LABEL TITLE OCR WORD...: starts the settings dialog and finds
+# it by its TITLE; it draws its texts (dark pixels, and every WORD read back
+# in the OCR language), every text fits its control, Escape closes it.
+dialog_drawn() {
+  local label=$1 title=$2 ocr=$3 shot win n wide status=0
+  shift 3
+  shot=$SHOTS/dialog-${label// /-}.png
+  SNOWLARK_DIALOG_FIT=1 wine "$SCR" /c >"$WORK/fit.txt" 2>&1 &
+  SAVER=$!
+  PIDS+=("$SAVER")
+  win=$(await_window "$title") || { echo "$label: no dialog titled $title"; return 1; }
+  sleep 1
+  import -window root "$shot"
+  n=$(ink "$shot" "$win")
+  [ "$n" -gt 400 ] || { echo "$label: $n dark pixels in the dialog"; status=1; }
+  reads "$shot" "$win" "$ocr" "$@" || { echo "$label: in the dialog"; status=1; }
+  xdotool windowfocus --sync "$win" key Escape
+  exited_within 15 "$SAVER" || { echo "$label: Escape did not close the dialog"; return 1; }
+  [ "$(grep -c 'dialog fit' "$WORK/fit.txt")" -ge 10 ] || { echo "$label: not measured"; status=1; }
+  wide=$(tr -d '\r' <"$WORK/fit.txt" | awk '/dialog fit/ && $5 > $6 { printf "control %s: %s px in %s px; ", $4, $5, $6 }')
+  [ -z "$wide" ] || { echo "$label: $wide"; status=1; }
+  return $status
+}
+
+# A Windows without any Japanese face: a prefix of its own, made and run
+# with a fontconfig that sees only Wine's own faces and the host's Latin ones. With a Japanese user interface language and
+# no language asked for, the dialog comes up in English, readable and
+# unclipped; in the usual prefix the same language brings it up in Japanese.
+no_japanese_face() {
+  local conf=$WORK/no-fonts.conf status=0
+  printf '<?xml version="1.0"?>\n<fontconfig><dir>%s</dir><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n' \
+    /usr/share/wine/fonts /usr/share/fonts/truetype/dejavu "$WORK/fc-cache" >"$conf"
+  # The Japanese messages' locale, made for this run where the host has none.
+  mkdir -p "$WORK/locale"
+  localedef -i ja_JP -f UTF-8 "$WORK/locale/ja_JP.UTF-8" || { echo "no Japanese locale made"; return 1; }
+  export LOCPATH=$WORK/locale
+  export LC_MESSAGES=ja_JP.UTF-8 2>/dev/null  # bash itself need not know it
+  unset SNOWLARK_LANGUAGE
+  dialog_drawn "with Japanese faces" "動作の設定" jpn キャラクター || return 1
+  export WINEPREFIX=$WORK/prefix-without-fonts FONTCONFIG_FILE=$conf
+  wineboot -i >>"$WINELOG" 2>&1
+  dialog_drawn "without Japanese faces" "Snowlark settings" eng Background Showthecharacters || status=1
+  wineserver -k
+  return $status
+}
+
+# reads FILE WINDOW OCR WORD...: every WORD is read by OCR (language OCR,
+# spaces dropped) in that window's part of a screenshot.
+reads() {
+  local text word missing=
+  eval "$(xdotool getwindowgeometry --shell "$2")"
+  text=$(convert "$1" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -colorspace gray -resize 300% png:- |
+    tesseract - - -l "$3" --psm 11 2>/dev/null | tr -d ' \n')
+  for word in "${@:4}"; do
+    [[ "$text" == *"$word"* ]] || missing+=" $word"
+  done
+  [ -z "$missing" ] || { echo "not read:$missing (read: $text)"; return 1; }
 }
 
 # ink FILE WINDOW: the dark pixels inside a window on a screenshot.
@@ -504,6 +558,7 @@ check settings_dialog
 check preview
 check password_change
 check languages
+check no_japanese_face
 check manifest
 check release_files
 check pointer_over_bar
