@@ -137,16 +137,16 @@ cp -r "$XDG_CONFIG_HOME/snowlark" "$HOSTS/home/.config/"
 start_saver
 find_scene
 shows $scene scene password
-as_user wtype -k space
+# A pause before the keys and one virtual keyboard for the text and Return:
+# the keys of a new one can be lost while its keymap reaches the surface.
+as_user wtype -s 300 -k space
 shows $scene prompt password-prompt
 shows $black black password-prompt
-# One virtual keyboard for the text and Return, after a pause: the keys of a
-# new one can be lost while its keymap reaches the prompt.
 as_user wtype -s 300 -d 50 "not it" -s 200 -k Return
 sleep 3
 kill -0 $saver 2>/dev/null || fail "a wrong password ended the saver"
 shows $scene scene wrong-password
-as_user wtype -k space
+as_user wtype -s 300 -k space
 shows $scene prompt password-again
 as_user wtype -s 300 -d 50 "$password" -s 200 -k Return
 ends_with_0 "the right password" 10
