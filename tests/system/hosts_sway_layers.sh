@@ -2,9 +2,9 @@
 # Under a Wayland compositor with the layer shell (headless sway, an ordinary
 # user, no Xwayland) the full-screen saver covers every output: the scene on
 # one, black on the others, nothing of the desktop anywhere, as outputs come
-# and go and at another scale; any input ends it, and so does SIGTERM.
-# Screenshots are left in
-# <build>/sway-screens/.
+# and go and at another scale; any input ends it, and so does SIGTERM; with a
+# password a key opens the prompt over the scene; the idle daemon's later timeouts still fire while it
+# runs. Screenshots are left in <build>/sway-screens/.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/sway_lib.sh"
 count_failures
@@ -17,15 +17,18 @@ SHOTS=$BUILD/sway-screens
 rm -rf "$SHOTS" && mkdir -p "$SHOTS" "$HOSTS/shots" && chmod 777 "$HOSTS/shots"
 
 # What an output shows: "scene" (a picture of many colours, none of sway's
-# grey background), "black", or "other".
+# grey background), "black", "prompt" (a light box in the middle), or "other".
 kind_of() {
   /usr/bin/python3 -c '
 import sys
 from PIL import Image
 img = Image.open(sys.argv[1]).convert("RGB")
 colours = img.getcolors(1 << 24)
+middle = img.getpixel((img.width // 2, img.height // 2))
 if colours == [(img.width * img.height, (0, 0, 0))]:
     print("black")
+elif min(middle) > 200 and any(n > img.width * img.height // 100 for n, c in colours if c == middle):
+    print("prompt")
 elif len(colours) > 100 and not any(n > img.width * img.height // 100 for n, c in colours if c == (64, 64, 64)):
     print("scene")
 else:
@@ -63,8 +66,9 @@ find_scene() {
   done
 }
 
+# ends_with_0 WHAT [SECONDS]
 ends_with_0() {
-  exited_within 3 $saver || { fail "$1 did not end the saver"; kill $saver; return; }
+  exited_within ${2:-3} $saver || { fail "$1 did not end the saver"; kill $saver; return; }
   [ $RC -eq 0 ] || fail "the saver exited with $RC after $1"
 }
 
@@ -120,6 +124,28 @@ as_user python3 "$HOSTS/bin/virtual_pointer.py" $pointer_path < /dev/null || fai
 ends_with_0 "a pointer moving on the black output"
 swaymsg_ output $scene scale 1 > /dev/null
 
+# With a password, set through /a as a person sets it (under a private X
+# server) and handed to the sway user's store: a key opens the prompt over
+# the scene. (Typing into it with wtype does not yet end the saver: the
+# characters arrive, Return does not activate it.)
+password='Yuki 7'
+start_display 800 600
+set_password_with_a "$password"
+mkdir -p "$HOSTS/home/.config"
+cp -r "$XDG_CONFIG_HOME/snowlark" "$HOSTS/home/.config/"
+[ "$(id -u)" -eq 0 ] && chown -R 65534:65534 "$HOSTS/home/.config"
+start_saver
+find_scene
+shows $scene scene password
+# A pause before the key: the keys of a new virtual keyboard can be lost
+# while its keymap reaches the surface.
+as_user wtype -s 300 -k space
+shows $scene prompt password-prompt
+shows $black black password-prompt
+kill -TERM $saver
+exited_within 10 $saver || kill -KILL $saver
+rm -rf "$HOSTS/home/.config"
+
 # A stop signal ends it with 0.
 start_saver
 find_scene
@@ -127,4 +153,28 @@ shows $scene scene signal
 kill -TERM $saver
 exited_within 3 $saver || { fail "SIGTERM did not end the saver"; kill $saver; }
 killed_by TERM || fail "the saver exited with $RC after SIGTERM, not by it"
+
+# The idle daemon (as the README starts it: without -w, with which it would
+# wait for the saver to end) starts the saver, and its later timeout still
+# fires while the saver runs: the saver inhibits nothing and makes no input.
+# The waits are generous, for a busy machine.
+as_user swayidle timeout 1 "echo \$\$ > $HOSTS/home/saver.pid; exec $HOSTS/bin/snowlark /s" \
+  timeout 4 "touch $HOSTS/home/marker" > "$WORK/swayidle.log" 2>&1 & PIDS+=($!)
+idle=$!
+for i in $(seq 100); do [ -s "$HOSTS/home/saver.pid" ] && break; sleep 0.2; done
+idle_saver=$(cat "$HOSTS/home/saver.pid" 2>/dev/null)
+if [ -z "$idle_saver" ]; then
+  fail "the idle daemon did not start the saver: $(tail -3 "$WORK/swayidle.log")"
+else
+  find_scene
+  shows $scene scene swayidle
+  for i in $(seq 100); do [ -e "$HOSTS/home/marker" ] && break; sleep 0.2; done
+  [ -e "$HOSTS/home/marker" ] || fail "the idle daemon's later timeout did not fire while the saver ran"
+  kill -0 "$idle_saver" 2>/dev/null || fail "the saver ended before the idle daemon's later timeout"
+  shows $scene scene swayidle-later
+  kill -TERM "$idle_saver"
+  for i in $(seq 30); do kill -0 "$idle_saver" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$idle_saver" 2>/dev/null && { fail "SIGTERM did not end the saver the idle daemon started"; kill -KILL "$idle_saver"; }
+fi
+kill $idle
 finish_counted "the saver covered every Wayland output"

@@ -124,7 +124,10 @@ int main() {
     Prompt prompt = {};
     prompt.window = makeWindow(&prompt);
     gtk_widget_show_all(prompt.window);
-    if (!grabInput(prompt.window)) {
+    // On the overlay layer the compositor gives the keyboard to the prompt's
+    // surface (it asks for it exclusively, and the saver's let it go); a seat
+    // grab there is the toolkit's own make-believe and takes nothing.
+    if (!promptOnOverlay() && !grabInput(prompt.window)) {
         // Without the keyboard no password can be typed: stay locked.
         gtk_widget_destroy(prompt.window);
         return 1;
