@@ -84,7 +84,7 @@ shows WL-2 scene removed
 swaymsg_ create_output > /dev/null
 shows WL-3 black added-again
 kill -0 $saver 2>/dev/null || fail "the saver ended as outputs came and went: $(tail -3 "$WORK/saver.log")"
-as_user wtype -k space
+as_user wtype -s 300 -k space
 ends_with_0 "a key"
 
 # Two outputs at start, one at scale 2: the scene on one at the full size of
