@@ -58,7 +58,14 @@ start_display() {
     XVFB_PID=$!
     local i
     for i in $(seq 50); do
-      [ -e /tmp/.X11-unix/X$n ] && { export DISPLAY=:$n; return 0; }
+      # Another test may have taken the same number a moment earlier: then
+      # the socket is that test's and our server has given up.
+      if [ -e /tmp/.X11-unix/X$n ]; then
+        sleep 0.3
+        kill -0 $XVFB_PID 2>/dev/null || break
+        export DISPLAY=:$n
+        return 0
+      fi
       kill -0 $XVFB_PID 2>/dev/null || break
       sleep 0.1
     done

@@ -8,6 +8,8 @@
 # keeps its mode, and an editor saving in place is waited for.
 set -u
 source "$(dirname "$0")/lib.sh"
+# The lines checked below are the English ones.
+export SNOWLARK_LANGUAGE=en
 written=$SOURCE/tests/system/data/xscreensaver-written
 count_failures
 
