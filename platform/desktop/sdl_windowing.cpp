@@ -65,6 +65,9 @@ int gReclaimFocus = 0;
 uint64_t gNextReclaimMs = 0;
 uint64_t gNextRaiseMs = 0;
 std::string gSaverTitle;
+// The black window shown while the saver's own comes up, until its first
+// frame is on the screen.
+WindowHandle gBlank = 0;
 // The saver's overlay surfaces stand for one window of this id.
 constexpr WindowHandle kLayeredSaverHandle = 0x200000001ull;
 // The last pointer position over them, in frame coordinates.
@@ -141,6 +144,11 @@ void placeSaver(DesktopWindow* w, int rootWidth, int rootHeight) {
     // window takes it back.
     SDL_RaiseWindow(w->sdl);
     if (saverWantsInput(w)) SDL_SetWindowInputFocus(w->sdl);
+}
+
+void dropBlank() {
+    if (gBlank) x11DestroyWindow(gBlank);
+    gBlank = 0;
 }
 
 int ensureVideo() {
@@ -397,6 +405,8 @@ WindowHandle platCreateWindow(const char* className, int kind, WindowHandle pare
         slot->proc(slot->handle, WM_CREATE, 0, 0);
         return slot->handle;
     }
+    const char* driver = forcedVideoDriver();
+    if (kind == WindowKindSaver && !gVideoReady && !(driver && strcmp(driver, "x11") != 0)) gBlank = x11ShowBlank();
     if (!ensureVideo()) return 0;
     if (kind == WindowKindPreview || kind == WindowKindHosted) {
         // Our own child of the host's window: the host keeps its window and
@@ -462,7 +472,10 @@ int platDestroyWindow(WindowHandle window) {
         presenterDestroy(&w->present);
         if (w->sdl) SDL_DestroyWindow(w->sdl);
     }
-    if (w->kind == WindowKindSaver) closeCovers();
+    if (w->kind == WindowKindSaver) {
+        closeCovers();
+        dropBlank();
+    }
     *w = DesktopWindow{};
     posted::dropWindow(&gPosted, window);
     return 1;
@@ -631,6 +644,7 @@ void presentToWindow(DcHandle windowDc, DcHandle source, int width, int height, 
     presenterOutputSize(&w->present, w->sdl, &outWidth, &outHeight);
     PresentRect place = area ? *area : letterboxRect(width, height, outWidth, outHeight);
     presentFrame(&w->present, w->sdl, rows, srcWidth, width, height, place);
+    if (gBlank && w->kind == WindowKindSaver && w->present.framesShown) dropBlank();
 }
 
 }  // namespace

@@ -83,6 +83,28 @@ WindowHandle x11CreateChild(WindowHandle parent, int x, int y, int width, int he
     return gLastError ? 0 : (WindowHandle)child;
 }
 
+WindowHandle x11ShowBlank() {
+    if (!x11Open()) return 0;
+    Window root = DefaultRootWindow(gDisplay);
+    int screen = DefaultScreen(gDisplay);
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = BlackPixel(gDisplay, screen);
+    attributes.override_redirect = True;
+    Window blank = XCreateWindow(gDisplay, root, 0, 0, (unsigned)DisplayWidth(gDisplay, screen),
+                                 (unsigned)DisplayHeight(gDisplay, screen), 0, CopyFromParent, InputOutput,
+                                 CopyFromParent, CWBackPixel | CWOverrideRedirect, &attributes);
+    if (!blank) return 0;
+    XMapRaised(gDisplay, blank);
+    XFlush(gDisplay);
+    return (WindowHandle)blank;
+}
+
+void x11DestroyWindow(WindowHandle window) {
+    if (!gDisplay || !fitsX11(window)) return;
+    XDestroyWindow(gDisplay, (Window)window);
+    XFlush(gDisplay);
+}
+
 void x11MoveResizeWindow(WindowHandle window, int x, int y, int width, int height) {
     if (!gDisplay || !fitsX11(window) || width <= 0 || height <= 0) return;
     XMoveResizeWindow(gDisplay, (Window)window, x, y, (unsigned)width, (unsigned)height);

@@ -15,6 +15,11 @@ int x11WindowSize(WindowHandle window, int* width, int* height);
 // window keeps below every other window and out of the window manager's
 // hands, as a picture drawn on the root would.
 WindowHandle x11CreateChild(WindowHandle parent, int x, int y, int width, int height);
+// A black window over the whole screen, above the others and out of the
+// window manager's hands, mapped at once: it blanks the screen while SDL's
+// video starts, which takes longer. 0 failed.
+WindowHandle x11ShowBlank();
+void x11DestroyWindow(WindowHandle window);
 void x11MoveResizeWindow(WindowHandle window, int x, int y, int width, int height);
 // Puts the window on top without touching the input focus.
 void x11RaiseWindow(WindowHandle window);
