@@ -1,5 +1,7 @@
 #include "platform/desktop/present_window.h"
 
+#include "render/screen_geometry.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -115,6 +117,11 @@ int presenterCreate(WindowPresenter* presenter, SDL_Window* window) {
             software = 1;
         }
     }
+    if (software && serverScaledPrepare(&presenter->serverScaled, window, kScreenWidth, kScreenHeight)) {
+        presenter->software = 1;
+        presenter->onServer = 1;
+        return 1;
+    }
     if (software) {
         // A window surface in a format pixman cannot write falls back on the
         // renderer, slow or not. Nothing is shown yet: the first frame
@@ -136,12 +143,19 @@ void presenterDestroy(WindowPresenter* presenter) {
     if (presenter->texture) SDL_DestroyTexture(presenter->texture);
     if (presenter->renderer) SDL_DestroyRenderer(presenter->renderer);
     softwareRelease(&presenter->surface);
+    serverScaledRelease(&presenter->serverScaled);
     *presenter = WindowPresenter{};
 }
 
 void presentFrame(WindowPresenter* presenter, SDL_Window* window, const uint16_t* bits, int stridePixels, int width,
                   int height, PresentRect area) {
-    if (presenter->software) {
+    if (presenter->onServer) {
+        int windowWidth = 0, windowHeight = 0;
+        SDL_GetWindowSizeInPixels(window, &windowWidth, &windowHeight);
+        if (!serverScaledPresent(&presenter->serverScaled, bits, stridePixels, width, height, area, windowWidth,
+                                 windowHeight))
+            return;
+    } else if (presenter->software) {
         if (!softwarePresent(&presenter->surface, window, bits, stridePixels, width, height, area)) return;
     } else {
         if (!presenter->renderer || !uploadTexture(presenter, bits, stridePixels, width, height)) return;
@@ -153,7 +167,10 @@ void presentFrame(WindowPresenter* presenter, SDL_Window* window, const uint16_t
     if (presenter->framesShown++ == 0) logFirstFrame(presenter);
 }
 
-void presenterInvalidate(WindowPresenter* presenter) { presenter->surface.lastWidth = 0; }
+void presenterInvalidate(WindowPresenter* presenter) {
+    presenter->surface.lastWidth = 0;
+    presenter->serverScaled.drawnWidth = 0;
+}
 
 void presenterOutputSize(const WindowPresenter* presenter, SDL_Window* window, int* width, int* height) {
     *width = *height = 0;

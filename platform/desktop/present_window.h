@@ -1,12 +1,14 @@
-// One window's presentation: the OpenGL renderer where a GPU draws, the
-// window surface with pixman where OpenGL would run on the CPU (llvmpipe,
-// softpipe, or a display with no direct rendering at all).
+// One window's presentation: the OpenGL renderer where a GPU draws; where
+// OpenGL would run on the CPU (llvmpipe, softpipe, or a display with no
+// direct rendering at all), the frame in shared memory scaled by the X server,
+// or without X11 the window surface with pixman.
 //
 // SNOWLARK_PRESENT=gl or =software forces a path (for tests and measuring);
 // SNOWLARK_PRESENT_LOG=1 writes the path and the wall-clock time of the first
 // frame shown to stderr.
 #pragma once
 #include "platform/desktop/present_geometry.h"
+#include "platform/desktop/present_server_scaled.h"
 #include "platform/desktop/present_software.h"
 
 #include <cstdint>
@@ -16,11 +18,13 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 struct WindowPresenter {
-    int software;  // 1: window surface and pixman; 0: renderer and texture
+    int software;  // 1: converted by pixman, shown as below; 0: renderer and texture
+    int onServer;  // with software: scaled by the X server, else the window surface
     SDL_Renderer* renderer;
     SDL_Texture* texture;
     int textureWidth, textureHeight;
     SoftwarePresenter surface;
+    ServerScaledPresenter serverScaled;
     int framesShown;
 };
 

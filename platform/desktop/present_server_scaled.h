@@ -1,0 +1,36 @@
+// Presentation on X11 where OpenGL would run on the CPU: the 640 x 480 frame
+// is converted to 32 bits into shared memory, put into a pixmap of the same
+// size, and the X server scales it into the window (RENDER, nearest
+// neighbour: the same pixman scaler and transform as the window-surface
+// path). The client holds 1.2 MB of picture instead of a window surface the
+// size of the screen (8 MB at 1920 x 1080) and a scaled copy; only the rows
+// that changed since the last frame are converted, sent and scaled.
+#pragma once
+#include "platform/desktop/present_bands.h"
+#include "platform/desktop/present_geometry.h"
+
+#include <cstdint>
+
+struct SDL_Window;
+
+struct ServerScaledPresenter {
+    void* display;  // SDL's own connection (Display*), so requests keep their order with SDL's
+    unsigned long window, pixmap, gc, source, target;  // X ids
+    void* image;                                       // XImage* in shared memory
+    void* shmInfo;                                     // XShmSegmentInfo*
+    int width, height;                                 // the image's size
+    FrameBands bands;
+    int drawnWidth, drawnHeight;  // window size of the last full update; 0: draw it all next
+    PresentRect lastArea;
+};
+
+// 1 when the window is an X11 window on a local server with shared memory
+// and RENDER and a 32-bit x8r8g8b8 visual: then this path is set up for
+// width x height frames.
+int serverScaledPrepare(ServerScaledPresenter* presenter, SDL_Window* window, int width, int height);
+// Shows width x height pixels of a bottom-up 16-bit 5-5-5 picture (rows of
+// stridePixels) in `area` of the window (windowWidth x windowHeight), black
+// around it. 1 ok.
+int serverScaledPresent(ServerScaledPresenter* presenter, const uint16_t* bits, int stridePixels, int width,
+                        int height, PresentRect area, int windowWidth, int windowHeight);
+void serverScaledRelease(ServerScaledPresenter* presenter);
