@@ -160,7 +160,18 @@ int ensureVideo() {
     // Stop signals are ours (stop_signals.cpp), in every state.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (const char* driver = forcedVideoDriver()) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // SDL's start opens an X input method, which parses the locale's whole
+    // table of compose sequences (half a megabyte, some 15 ms). SDL hands us
+    // keys, never composed text: it gets an empty table, for its start alone;
+    // what the program runs later (dialogs, the password prompt) has the
+    // user's.
+    const char* userTable = getenv("XCOMPOSEFILE");
+    std::string keptTable = userTable ? userTable : "";
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
+    int started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (userTable) setenv("XCOMPOSEFILE", keptTable.c_str(), 1);
+    else unsetenv("XCOMPOSEFILE");
+    if (!started) {
         fprintf(stderr, "snowlark: no display: %s\n", SDL_GetError());
         return 0;
     }
