@@ -55,7 +55,9 @@ int main(int argc, char** argv) {
         return 127;
     }
     if (fork() != 0) _exit(0);
-    for (int waited = 0; waited < 200 && kill(program, 0) == 0;) {
+    // Events that came before the program went are still read: on a busy
+    // machine the watch may get its turn only after the program has ended.
+    for (int waited = 0; waited < 200;) {
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
                 return 0;
             }
         }
+        if (kill(program, 0) != 0) break;
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(connection, &readable);
