@@ -76,6 +76,10 @@ start_display() {
     xvfb=$!
     for _ in $(seq 50); do
       if [ -e /tmp/.X11-unix/X$n ]; then
+        # Another run may have taken the same number a moment earlier: then
+        # the socket is that run's and our server has given up.
+        sleep 0.3
+        kill -0 "$xvfb" 2>/dev/null || break
         export DISPLAY=:$n
         xdpyinfo >/dev/null 2>&1  # the first client pays for the server's set-up
         return 0
