@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 struct LetterboxCase {
@@ -95,6 +97,47 @@ TEST(PresentGeometry, PointerRoundTripsThroughTheWindow) {
         EXPECT_LT(fx, area.x > 0 ? 0 : 1);
         EXPECT_LT(fy, area.y > 0 ? 0 : 1);
     }
+}
+
+// The bars and the picture tile the window: every pixel is in exactly one.
+TEST(PresentGeometry, BarsAndPictureCoverTheWindowOnce) {
+    const int sizes[][2] = {{640, 480}, {1280, 1024}, {1920, 1080}, {1366, 768}, {800, 601}, {3, 1000}, {1000, 3}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size[0] << "x" << size[1]);
+        PresentRect area = letterboxRect(640, 480, size[0], size[1]);
+        PresentRect bars[4];
+        int count = letterboxBars(size[0], size[1], area, bars);
+        for (int y = 0; y < size[1]; y++)
+            for (int x = 0; x < size[0]; x++) {
+                int covered = x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
+                for (int i = 0; i < count; i++)
+                    covered += x >= bars[i].x && x < bars[i].x + bars[i].width && y >= bars[i].y &&
+                               y < bars[i].y + bars[i].height;
+                ASSERT_EQ(covered, 1) << "at " << x << "," << y;
+            }
+    }
+}
+
+// A changed band of frame rows redraws every window row that samples one of
+// them (nearest neighbour: the row under the window row's centre).
+TEST(PresentGeometry, ScaledRowsHoldEveryRowThatSamplesTheBand) {
+    const int heights[] = {480, 1080, 960, 768, 601, 7, 4096};
+    const int bands[][2] = {{0, 1}, {0, 480}, {17, 18}, {100, 164}, {479, 480}, {240, 241}};
+    for (int areaHeight : heights)
+        for (const auto& band : bands) {
+            SCOPED_TRACE(testing::Message() << areaHeight << " rows, band " << band[0] << "-" << band[1]);
+            int top, bottom;
+            scaledRows(band[0], band[1], 480, areaHeight, &top, &bottom);
+            EXPECT_GE(top, 0);
+            EXPECT_LE(bottom, areaHeight);
+            for (int row = 0; row < areaHeight; row++) {
+                int sampled = (int)(((int64_t)row * 2 + 1) * 480 / (2 * (int64_t)areaHeight));
+                if (sampled >= band[0] && sampled < band[1]) {
+                    EXPECT_GE(row, top);
+                    EXPECT_LT(row, bottom);
+                }
+            }
+        }
 }
 
 }  // namespace

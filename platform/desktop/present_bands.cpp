@@ -63,12 +63,7 @@ void drawBand(pixman_image_t* frame, pixman_image_t* wide, pixman_image_t* targe
         pixman_transform_init_scale(&scale, pixman_double_to_fixed((double)pixman_image_get_width(wide) / area.width),
                                     pixman_double_to_fixed((double)height / area.height));
         pixman_image_set_transform(wide, &scale);
-        // The window rows that sample these frame rows, two more each side
-        // for the scaler's rounding: those draw the same pixels again.
-        top = (int)((int64_t)top * area.height / height) - 2;
-        bottom = (int)(((int64_t)bottom * area.height + height - 1) / height) + 2;
-        if (top < 0) top = 0;
-        if (bottom > area.height) bottom = area.height;
+        scaledRows(top, bottom, height, area.height, &top, &bottom);
         // Through a transform the source's place is counted in window rows.
         composite(wide, target, 0, top, area.x, area.y + top, area.width, bottom - top);
     } else {

@@ -45,3 +45,22 @@ void frameToWindow(PresentRect area, int frameWidth, int frameHeight, int frameX
     *windowX = area.x + (frameWidth > 0 ? scale(frameX, frameWidth, area.width) : 0);
     *windowY = area.y + (frameHeight > 0 ? scale(frameY, frameHeight, area.height) : 0);
 }
+
+int letterboxBars(int windowWidth, int windowHeight, PresentRect area, PresentRect bars[4]) {
+    int count = 0;
+    auto add = [&](int x, int y, int w, int h) {
+        if (w > 0 && h > 0) bars[count++] = PresentRect{x, y, w, h};
+    };
+    add(0, 0, windowWidth, area.y);
+    add(0, area.y + area.height, windowWidth, windowHeight - area.y - area.height);
+    add(0, area.y, area.x, area.height);
+    add(area.x + area.width, area.y, windowWidth - area.x - area.width, area.height);
+    return count;
+}
+
+void scaledRows(int top, int bottom, int frameHeight, int areaHeight, int* windowTop, int* windowBottom) {
+    top = (int)((int64_t)top * areaHeight / frameHeight) - 2;
+    bottom = (int)(((int64_t)bottom * areaHeight + frameHeight - 1) / frameHeight) + 2;
+    *windowTop = top < 0 ? 0 : top;
+    *windowBottom = bottom > areaHeight ? areaHeight : bottom;
+}

@@ -29,3 +29,13 @@ void windowToFrame(PresentRect area, int frameWidth, int frameHeight, int window
                    int* frameY);
 void frameToWindow(PresentRect area, int frameWidth, int frameHeight, int frameX, int frameY, int* windowX,
                    int* windowY);
+
+// The black bars around `area` in a window of that size: up to four
+// rectangles into `bars`, their number returned.
+int letterboxBars(int windowWidth, int windowHeight, PresentRect area, PresentRect bars[4]);
+
+// The window rows [*windowTop, *windowBottom) of a picture scaled into
+// `areaHeight` rows that sample frame rows [top, bottom) of `frameHeight`,
+// two more each side for the scaler's rounding (those draw the same pixels
+// again); relative to the area's top.
+void scaledRows(int top, int bottom, int frameHeight, int areaHeight, int* windowTop, int* windowBottom);

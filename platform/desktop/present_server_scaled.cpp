@@ -64,25 +64,12 @@ XImage* sharedImage(Display* display, Visual* visual, int depth, int width, int 
 
 void fillBars(Display* display, Picture target, int width, int height, PresentRect area) {
     XRenderColor black = {0, 0, 0, 0xffff};
-    XRectangle bars[4];
-    int count = 0;
-    auto add = [&](int x, int y, int w, int h) {
-        if (w > 0 && h > 0) bars[count++] = {(short)x, (short)y, (unsigned short)w, (unsigned short)h};
-    };
-    add(0, 0, width, area.y);
-    add(0, area.y + area.height, width, height - area.y - area.height);
-    add(0, area.y, area.x, area.height);
-    add(area.x + area.width, area.y, width - area.x - area.width, area.height);
-    if (count) XRenderFillRectangles(display, PictOpSrc, target, &black, bars, count);
-}
-
-// The window rows that sample frame rows [top, bottom), two more each side
-// for the scaler's rounding (those draw the same pixels again).
-void windowRows(int top, int bottom, int frameHeight, int areaHeight, int* windowTop, int* windowBottom) {
-    top = (int)((int64_t)top * areaHeight / frameHeight) - 2;
-    bottom = (int)(((int64_t)bottom * areaHeight + frameHeight - 1) / frameHeight) + 2;
-    *windowTop = top < 0 ? 0 : top;
-    *windowBottom = bottom > areaHeight ? areaHeight : bottom;
+    PresentRect bars[4];
+    XRectangle rects[4];
+    int count = letterboxBars(width, height, area, bars);
+    for (int i = 0; i < count; i++)
+        rects[i] = {(short)bars[i].x, (short)bars[i].y, (unsigned short)bars[i].width, (unsigned short)bars[i].height};
+    if (count) XRenderFillRectangles(display, PictOpSrc, target, &black, rects, count);
 }
 
 }  // namespace
@@ -162,7 +149,7 @@ int serverScaledPresent(ServerScaledPresenter* presenter, const uint16_t* bits, 
         }
         XShmPutImage(display, presenter->pixmap, gc, image, 0, top, 0, top, (unsigned)width, (unsigned)rows, False);
         int windowTop, windowBottom;
-        windowRows(top, top + rows, height, area.height, &windowTop, &windowBottom);
+        scaledRows(top, top + rows, height, area.height, &windowTop, &windowBottom);
         // Through a transform the source's place is counted in window rows.
         XRenderComposite(display, PictOpSrc, presenter->source, None, presenter->target, 0, windowTop, 0, 0, area.x,
                          area.y + windowTop, (unsigned)area.width, (unsigned)(windowBottom - windowTop));

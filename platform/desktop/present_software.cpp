@@ -42,16 +42,12 @@ pixman_image_t* surfaceImage(SDL_Surface* surface) {
 
 void fillBars(pixman_image_t* target, int width, int height, PresentRect area) {
     pixman_color_t black = {0, 0, 0, 0xffff};
-    pixman_rectangle16_t bars[4];
-    int count = 0;
-    auto add = [&](int x, int y, int w, int h) {
-        if (w > 0 && h > 0) bars[count++] = {(int16_t)x, (int16_t)y, (uint16_t)w, (uint16_t)h};
-    };
-    add(0, 0, width, area.y);
-    add(0, area.y + area.height, width, height - area.y - area.height);
-    add(0, area.y, area.x, area.height);
-    add(area.x + area.width, area.y, width - area.x - area.width, area.height);
-    if (count) pixman_image_fill_rectangles(PIXMAN_OP_SRC, target, &black, count, bars);
+    PresentRect bars[4];
+    pixman_rectangle16_t rects[4];
+    int count = letterboxBars(width, height, area, bars);
+    for (int i = 0; i < count; i++)
+        rects[i] = {(int16_t)bars[i].x, (int16_t)bars[i].y, (uint16_t)bars[i].width, (uint16_t)bars[i].height};
+    if (count) pixman_image_fill_rectangles(PIXMAN_OP_SRC, target, &black, count, rects);
 }
 
 }  // namespace
