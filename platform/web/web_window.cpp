@@ -42,7 +42,7 @@ int frameTimerDue(int64_t* dueMs, uintptr_t* id) {
     return 1;
 }
 
-void frameTimerDueNow() { gTimerDueMs = nowMs(); }
+void frameTimerDueNow() { gTimerDueMs = stepped::nowMs(); }
 
 void frameTimerDelivered(int64_t nowMs) {
     if (!gTimerPeriodMs) return;
@@ -146,7 +146,7 @@ uintptr_t platSetTimer(WindowHandle window, uintptr_t id, uint32_t periodMs) {
     if (!window || window != gWindow || periodMs == 0) return 0;
     gTimerId = id ? id : 1;
     gTimerPeriodMs = periodMs;
-    gTimerDueMs = web::nowMs() + periodMs;
+    gTimerDueMs = stepped::nowMs() + periodMs;
     return gTimerId;
 }
 int platKillTimer(WindowHandle window, uintptr_t id) {
