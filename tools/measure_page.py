@@ -6,8 +6,9 @@ canvas, and beside the desktop saver's start-up, all measured in the same run.
   python3 tools/measure_page.py build/web/page [LOADS] [DESKTOP_BUILD]
 
 The page's times are from the start of navigation (performance.now() in the
-page) in a browser that is already running, the median of LOADS loads each
-(default 9), the page and the floor in turn. The desktop's is exec to the
+page), the median of LOADS loads each (default 9), the page and the floor in
+turn: in a browser that is already running, and each in a browser of its own
+that starts for it, as a screen saver's web view starts with the page. The desktop's is exec to the
 first frame shown, 640 x 480 under Xvfb, measured by tools/measure_saver.sh
 (its start rows alone) from DESKTOP_BUILD (default build/ci), the median of
 LOADS starts beside its own floor; skipped when that build has no saver.
@@ -70,6 +71,19 @@ def load(browser, url):
     return first, renderer_cpu_ms(browser.profile) - before
 
 
+def cold_loads(url, loads):
+    """The first frame's time of url opened as the first page of a new browser, LOADS times."""
+    times = []
+    for _ in range(loads):
+        browser = Browser()
+        try:
+            browser.open(url)
+            times.append(browser.wait_for("snowlarkTest.firstFrameMs", 30))
+        finally:
+            browser.close()
+    return times
+
+
 def desktop_start(build, starts):
     """The desktop saver's and its floor's exec to first frame, from measure_saver.sh's start rows."""
     if not os.access(os.path.join(build, "snowlark"), os.X_OK):
@@ -111,6 +125,10 @@ def main():
             floor_cpu.append(cpu)
     finally:
         browser.close()
+    cold_page, cold_floor = [], []
+    for _ in range(loads):
+        cold_page += cold_loads("file://" + page + "/index.html", 1)
+        cold_floor += cold_loads("file://" + floor_dir + "/index.html", 1)
     desktop = desktop_start(desktop_build, loads)
     load_after = os.getloadavg()[0]
 
@@ -123,6 +141,9 @@ def main():
           f" floor page {median(floor_times):.0f} ms, renderer CPU {median(floor_cpu):.0f} ms")
     print("  of which: the WebAssembly's script arrived {:.0f} ms, compiled {:.0f} ms, scene set up {:.0f} ms".format(
         *(median(page_times[n]) for n in names[:3])))
+    print(f"  the first page of a browser that starts for it: {median(cold_page):.0f} ms"
+          f" (range {min(t for t in cold_page if t):.0f}-{max(t for t in cold_page if t):.0f});"
+          f" floor page {median(cold_floor):.0f} ms")
     if desktop:
         print(f"desktop saver, exec to first frame (640 x 480, Xvfb), median of {loads} starts: {desktop[0]:.0f} ms;"
               f" its floor {desktop[1]:.0f} ms")
