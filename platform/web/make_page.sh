@@ -28,9 +28,8 @@ rm -rf "$out.tmp"
 mkdir -p "$out.tmp/soundfont" "$out.tmp/licences"
 cp "$here"/page/index.html "$here"/page/*.js "$here"/page/README.txt "$build/snowlark.js" "$out.tmp/"
 cp "$here/../../LICENSE" "$out.tmp/licences/snowlark.txt"
-# The page's script may be waiting for it, or may come to it later.
-{ printf 'window.SNOWLARK_WASM_GZ="'; gzip -9cn "$build/snowlark.wasm" | base64 -w0
-  printf '";\nif (window.snowlarkWasmArrived) window.snowlarkWasmArrived();\n'; } > "$out.tmp/snowlark-wasm.js"
+{ printf 'window.SNOWLARK_WASM_GZ="'; gzip -9cn "$build/snowlark.wasm" | base64 -w0; printf '";\n'; } \
+  > "$out.tmp/snowlark-wasm.js"
 cp "$synth/dist/js-synthesizer.min.js" "$synth/externals/libfluidsynth-2.4.6.js" "$out.tmp/"
 cp "$synth/LICENSE" "$out.tmp/licences/js-synthesizer.txt"
 cp "$synth/externals/LICENSE.fluidsynth.txt" "$out.tmp/licences/fluidsynth.txt"

@@ -19,15 +19,9 @@
   const hint = document.getElementById("hint");
   const blank = document.getElementById("blank");
   const context2d = canvas.getContext("2d", { alpha: false });
-  // Black at once: the canvas's pixels are made while the WebAssembly loads,
-  // not when the first frame is due.
-  context2d.fillRect(0, 0, kWidth, kHeight);
   // The frame as the canvas takes it, read where the scene converted it in
   // the WebAssembly's memory (made anew when that memory grows), not copied.
   let image = null;
-  // The stored settings are read at set-up; the first touch of the browser's
-  // storage is slow, so it is made now, while the WebAssembly loads.
-  try { void window.localStorage.length; } catch (e) {}
 
   function choice(name, values) {
     const value = params.get(name);
@@ -64,28 +58,19 @@
   }
 
   // The WebAssembly comes compressed inside a script, so that the page works
-  // from file:// where nothing can be fetched. That script is the page's
-  // largest and comes last, without holding up the rest. Its text is decoded
-  // by the browser itself (Uint8Array.fromBase64, or where that is missing a
-  // data: address, which fetch may read), then unpacked and compiled as a
-  // stream: no loop of the page's own touches the bytes.
-  function wasmArrived() {
-    return new Promise((resolve) => {
-      if (window.SNOWLARK_WASM_GZ) resolve();
-      else window.snowlarkWasmArrived = resolve;
-    });
-  }
+  // from file:// where nothing can be fetched. The browser decodes its text
+  // itself (Uint8Array.fromBase64, or where that is missing a data: address,
+  // which fetch may read) and it is unpacked and compiled as a stream: no
+  // loop of the page's own touches the bytes.
   function packedWasm(text) {
     if (Uint8Array.fromBase64) return Promise.resolve(new Blob([Uint8Array.fromBase64(text)]).stream());
     return fetch("data:application/octet-stream;base64," + text).then((response) => response.body);
   }
   function instantiateWasm(imports, receive) {
-    wasmArrived().then(() => {
-      test.scriptMs = performance.now();
-      const text = window.SNOWLARK_WASM_GZ;
-      window.SNOWLARK_WASM_GZ = null;
-      return packedWasm(text);
-    }).then((packed) => {
+    test.scriptMs = performance.now();
+    const text = window.SNOWLARK_WASM_GZ;
+    window.SNOWLARK_WASM_GZ = null;
+    packedWasm(text).then((packed) => {
       const unpacked = packed.pipeThrough(new DecompressionStream("gzip"));
       return WebAssembly.instantiateStreaming(new Response(unpacked, { headers: { "Content-Type": "application/wasm" } }),
                                               imports);
