@@ -139,8 +139,8 @@ def main():
     print(f"page, first frame, median of {loads} loads: {median(firsts):.0f} ms"
           f" (range {min(firsts):.0f}-{max(firsts):.0f}), renderer CPU {median(page_cpu):.0f} ms;"
           f" floor page {median(floor_times):.0f} ms, renderer CPU {median(floor_cpu):.0f} ms")
-    print("  of which: the scripts had run at {:.0f} ms, the WebAssembly was compiled at {:.0f} ms, the scene set up at {:.0f} ms".format(
-        *(median(page_times[n]) for n in names[:3])))
+    print("  of which: the scripts had run at {:.0f} ms, the WebAssembly was compiled at {:.0f} ms,"
+          " the scene set up at {:.0f} ms".format(*(median(page_times[n]) for n in names[:3])))
     print(f"  the first page of a browser that starts for it: {median(cold_page):.0f} ms"
           f" (range {min(t for t in cold_page if t):.0f}-{max(t for t in cold_page if t):.0f});"
           f" floor page {median(cold_floor):.0f} ms")
