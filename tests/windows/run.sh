@@ -477,8 +477,8 @@ two_monitors_wm() {
   xdotool mousemove 300 200   # the pointer on the other monitor
   start_saver /s
   await_window "Screen Saver" >/dev/null || { echo "no saver window"; return 1; }
-  local shot=$SHOTS/two_monitors_wm.png attempt first=
-  for attempt in $(seq 15); do
+  local shot=$SHOTS/two_monitors_wm.png first=
+  for _ in $(seq 15); do
     sleep 2
     import -window root "$shot"
     convert "$shot" -crop 800x600+800+0 +repage -resize '640x480!' "$WORK/scene.png"
