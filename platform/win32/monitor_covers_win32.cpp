@@ -1,10 +1,10 @@
 // The black windows over the monitors other than the primary one. Each covers
 // exactly one monitor: a window manager (Wine on X11 hands every activated or
 // full-screen window to it) makes such a window full screen on the monitor it
-// is on and leaves it there, where a single window over several monitors is
-// moved onto one of them by most. The covers never take the activation; the
-// pointer's moves and the clicks over them reach the saver window as if they
-// had happened over it.
+// is on and leaves it there, where a manager that does not span full-screen
+// windows moves a single window over several monitors onto one of them. The
+// covers never take the activation; the pointer's moves and the clicks over
+// them reach the saver window as if they had happened over it.
 #include "platform/win32/saver_screen.h"
 
 namespace {
