@@ -8,7 +8,8 @@
 #                              one (close_output NAME) removes that output,
 #                              which a headless output cannot be; display
 #                              and socket are the second's from then on
-#   as_user CMD...             runs CMD as that user in its session
+#   as_user CMD...             runs CMD as that user in its session, ended
+#                              after a minute should it hang
 #   start_as_user CMD...       starts it in the background: its pid in $started
 #   swaymsg_ ARGS...           swaymsg to that sway
 
@@ -61,7 +62,8 @@ close_output() {
   "${user[@]}" SWAYSOCK="$HOSTS/run/$outer_socket" swaymsg "[title=\"wlroots - $1\"] kill" > /dev/null
 }
 
-as_user() { "${user[@]}" WAYLAND_DISPLAY="$display" SWAYSOCK="$HOSTS/run/$socket" "$@"; }
+# A compositor that stalls must fail the test, not hang it.
+as_user() { timeout -k 5 60 "${user[@]}" WAYLAND_DISPLAY="$display" SWAYSOCK="$HOSTS/run/$socket" "$@"; }
 start_as_user() {
   "${user[@]}" WAYLAND_DISPLAY="$display" SWAYSOCK="$HOSTS/run/$socket" "$@" & started=$!
   PIDS+=($started)
