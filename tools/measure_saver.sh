@@ -27,7 +27,9 @@
 # MUSIC (0 skips the music), GALAXY (0 skips galaxy), LOUD_SECONDS (20; 0
 # skips the loudness), THREADS (1: also show each thread's CPU and wake-ups
 # with the music on and off), SAMPLE (seconds between resident-memory
-# samples, default 5), STARTS (starts of each program, default 9).
+# samples, default 5), STARTS (starts of each program, default 9),
+# STARTS_ONLY (1: the start rows alone, then stop; tools/measure_page.py
+# prints them beside the page's).
 set -u
 build=$(cd "$1" && pwd)
 seconds=${2:-20}
@@ -215,9 +217,13 @@ for size in $sizes; do
     fm+=("$MAPPED") ff+=("$FIRST")
   done
   echo "  starts $size: saver mapped ms ${sm[*]}, first frame ms ${sf[*]}; floor mapped ${fm[*]}, first frame ${ff[*]}" >&2
-  measure_pair "$size" "$present $saver /s" "$floor $work/frames"
   row "$size" "exec to window mapped, ms" "$(median "${sm[@]}")" "$(median "${fm[@]}")"
   row "$size" "exec to first frame, ms" "$(median "${sf[@]}")" "$(median "${ff[@]}")"
+  if [ "${STARTS_ONLY:-0}" = 1 ]; then
+    stop_display
+    continue
+  fi
+  measure_pair "$size" "$present $saver /s" "$floor $work/frames"
   row "$size" "CPU, % of a core" "${figures[aCPU]}" "${figures[bCPU]}"
   row "$size" "X server CPU, %" "${figures[aXCPU]}" "${figures[bXCPU]}"
   row "$size" "CPU with the X server, %" "${figures[aALL]}" "${figures[bALL]}"
@@ -227,6 +233,8 @@ for size in $sizes; do
   row "$size" "resident growth, kB" "${figures[aGROWTH]}" "${figures[bGROWTH]}"
   stop_display
 done
+
+[ "${STARTS_ONLY:-0}" = 1 ] && exit 0
 
 # Under xscreensaver: a hack draws into the window XSCREENSAVER_WINDOW names.
 if [ "${GALAXY:-1}" = 1 ] && [ -x "$galaxy" ] && [ -x "$build/tests/x11_host_window" ]; then

@@ -221,8 +221,8 @@ int writeFramePicture(Run* run, uint64_t index, const uint16_t* bits) {
 // with the music of its 50 ms.
 int runFrames(Run* run) {
     const record::Options& o = run->options;
-    record::setStartSeconds(o.seed);
-    record::setNowMs(0);
+    stepped::setStartSeconds(o.seed);
+    stepped::setNowMs(0);
     record::setMidiSinks(run->sound.synth, run->midiLog, tickOf);
     static Scene scene;  // the wind field alone is half a megabyte
     run->scene = &scene;
@@ -237,7 +237,7 @@ int runFrames(Run* run) {
         if (record::stopSignal()) return fail("stopped by a signal");
         const int64_t frameStart = (int64_t)i * periodMs;
         const int64_t frameEnd = frameStart + periodMs;
-        record::setNowMs(frameStart);
+        stepped::setNowMs(frameStart);
         const int64_t index = scene.frameCounter;
         drawFrame(scene);
         const uint16_t* bits;
@@ -248,12 +248,12 @@ int runFrames(Run* run) {
         if (o.videoPath && !record::videoWriteFrame(&run->video, bits)) return fail("ffmpeg stopped taking frames");
         // The music of this frame's 50 ms: the sound up to each callback, then the callback.
         int64_t due;
-        while (record::nextTimerDue(&due) && due < frameEnd) {
+        while (stepped::nextTimerDue(&due) && due < frameEnd) {
             renderTo(&run->sound, sampleAt(due));
-            record::runNextTimer();
+            stepped::runNextTimer();
         }
         renderTo(&run->sound, sampleAt(frameEnd));
-        record::setNowMs(frameEnd);
+        stepped::setNowMs(frameEnd);
     }
     return 1;
 }

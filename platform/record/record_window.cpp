@@ -65,14 +65,6 @@ void platReportStartError(const char* text, WindowHandle window) {
     fprintf(stderr, "snowlark-record: %s\n", text);
 }
 WindowHandle platGetActiveWindow() { return 0; }
-int platFindSaverWindow(const char* className) {
-    (void)className;
-    return 0;
-}
-int platClaimSaverLock(const char* className) {
-    (void)className;
-    return 1;
-}
 
 // ---- messages: none arrive ----
 int platGetMessage(WindowMessage* message) {
@@ -91,13 +83,6 @@ int platPostMessage(WindowHandle window, uint32_t message, uintptr_t wParam, int
     return 0;
 }
 void platPostQuitMessage(int exitCode) { (void)exitCode; }
-intptr_t platDefWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    (void)window;
-    (void)message;
-    (void)wParam;
-    (void)lParam;
-    return 0;
-}
 
 // ---- the frame timer: its period drives the recorder's loop ----
 uintptr_t platSetTimer(WindowHandle window, uintptr_t id, uint32_t periodMs) {
@@ -129,8 +114,6 @@ int platChangeDisplayMode(int width, int height, int bitsPerPixel) {
     (void)bitsPerPixel;
     return 0;
 }
-int platRestoreDisplayMode() { return 0; }
-void platUpdateAllWindows() {}
 
 // A failure the scene reports goes to the terminal.
 void platMessageBox(WindowHandle owner, const char* textSjis, const char* captionSjis) {

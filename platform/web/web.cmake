@@ -36,3 +36,4 @@ target_link_libraries(snowlark PRIVATE snowlark_logic snowlark_platform_web snow
 target_link_options(snowlark PRIVATE
   -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createSnowlark -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_RUNTIME_METHODS=HEAPU8 -sINITIAL_MEMORY=16MB -sFILESYSTEM=0)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/web/web_bulk_memory.cpp PROPERTIES COMPILE_OPTIONS -mbulk-memory)

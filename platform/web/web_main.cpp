@@ -58,9 +58,9 @@ EMSCRIPTEN_KEEPALIVE int snowlark_start(int saver, double startSeconds, int char
     gShell.hostWindow = platHostWindowFromEnvironment();
     gShell.overrides = SettingsOverrides{(int16_t)characters, (int16_t)background, (int16_t)music};
     gShell.appActive = 1;
-    web::setStartSeconds((int64_t)startSeconds);
-    web::setNowMs(0);
-    web::setTickReader(tickOf);
+    stepped::setStartSeconds((int64_t)startSeconds);
+    stepped::setNowMs(0);
+    web::sendMidiToPage(tickOf);
     if (remember) {
         SaverSettings settings;
         if (GetRegData(&settings, SETTINGS_VALUE)) {
@@ -87,21 +87,21 @@ EMSCRIPTEN_KEEPALIVE int snowlark_advance(double nowMs) {
         int64_t frameDue = 0, timerDue = 0;
         uintptr_t frameId = 0;
         const int frame = web::frameTimerDue(&frameDue, &frameId) && frameDue <= now;
-        const int timer = web::nextTimerDue(&timerDue) && timerDue <= now;
+        const int timer = stepped::nextTimerDue(&timerDue) && timerDue <= now;
         if (frame && (!timer || frameDue <= timerDue)) {
-            web::setNowMs(frameDue);
+            stepped::setNowMs(frameDue);
             web::frameTimerDelivered(now);
             const WindowMessage tick = {web::saverWindow(), WM_TIMER, frameId, 0};
             platDispatchMessage(&tick);
             drawn = 1;
         } else if (timer) {
-            web::runNextTimer();
+            stepped::runNextTimer();
         } else {
             break;
         }
         dispatchPosted();
     }
-    web::setNowMs(now);
+    stepped::setNowMs(now);
     return gEnded ? -1 : drawn;
 }
 

@@ -5,17 +5,16 @@
 // presented frame is the back buffer itself, which the page copies to its
 // canvas. These are the controls the page's loop holds.
 #pragma once
+#include "platform/common/headless/stepped_midi_out.h"
+#include "platform/common/headless/stepped_time.h"
 #include "platform/handles.h"
 
 #include <cstdint>
 
 namespace web {
 
-// ---- the clock ----
-// Wall-clock seconds at page time 0: what set-up seeds the snow with.
-void setStartSeconds(int64_t seconds);
-void setNowMs(int64_t ms);
-int64_t nowMs();
+// The clock and the music's periodic timer: page time, stepped by the loop
+// (platform/common/headless/stepped_time.h).
 
 // ---- the window ----
 // The page's one saver window, 0 before it was made or once it is gone.
@@ -36,18 +35,8 @@ int quitPosted();
 int cursorShown();
 void setCursorPos(int x, int y);
 
-// ---- the music's periodic timer ----
-int nextTimerDue(int64_t* dueMs);
-int runNextTimer();
-struct CallbackContext {
-    int inCallback;
-    uintptr_t user;
-};
-CallbackContext currentCallback();
-
 // ---- the MIDI output ----
-using TickReader = int64_t (*)(uintptr_t user);
-// The song tick of the running callback, for the page's MIDI log.
-void setTickReader(TickReader reader);
+// From now on the messages go to the page's script, with the song tick this reads.
+void sendMidiToPage(stepped::TickReader tickReader);
 
 }  // namespace web

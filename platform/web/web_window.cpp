@@ -42,7 +42,7 @@ int frameTimerDue(int64_t* dueMs, uintptr_t* id) {
     return 1;
 }
 
-void frameTimerDueNow() { gTimerDueMs = nowMs(); }
+void frameTimerDueNow() { gTimerDueMs = stepped::nowMs(); }
 
 void frameTimerDelivered(int64_t nowMs) {
     if (!gTimerPeriodMs) return;
@@ -106,16 +106,6 @@ void platReportStartError(const char* text, WindowHandle window) {
     fprintf(stderr, "snowlark: %s\n", text);
 }
 WindowHandle platGetActiveWindow() { return gWindow; }
-// One page is one scene; other tabs are other pages with sounds of their own.
-int platFindSaverWindow(const char* className) {
-    (void)className;
-    return 0;
-}
-int platClaimSaverLock(const char* className) {
-    (void)className;
-    return 1;
-}
-
 // ---- messages: the page's loop takes them; nothing here waits ----
 int platGetMessage(WindowMessage* message) {
     if (web::takePosted(message)) return 1;
@@ -133,20 +123,13 @@ int platPostMessage(WindowHandle window, uint32_t message, uintptr_t wParam, int
     return 1;
 }
 void platPostQuitMessage(int exitCode) { posted::postQuit(&gQueue, exitCode); }
-intptr_t platDefWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    (void)window;
-    (void)message;
-    (void)wParam;
-    (void)lParam;
-    return 0;
-}
 
 // ---- the window timer: a deadline the page's loop follows ----
 uintptr_t platSetTimer(WindowHandle window, uintptr_t id, uint32_t periodMs) {
     if (!window || window != gWindow || periodMs == 0) return 0;
     gTimerId = id ? id : 1;
     gTimerPeriodMs = periodMs;
-    gTimerDueMs = web::nowMs() + periodMs;
+    gTimerDueMs = stepped::nowMs() + periodMs;
     return gTimerId;
 }
 int platKillTimer(WindowHandle window, uintptr_t id) {
@@ -176,8 +159,6 @@ int platChangeDisplayMode(int width, int height, int bitsPerPixel) {
     (void)bitsPerPixel;
     return 1;
 }
-int platRestoreDisplayMode() { return 0; }
-void platUpdateAllWindows() {}
 
 void platMessageBox(WindowHandle owner, const char* textSjis, const char* captionSjis) {
     (void)owner;

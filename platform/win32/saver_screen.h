@@ -11,3 +11,7 @@ constexpr int kFrameHeight = 480;
 HWND saverScreenWindow();
 void setSaverScreenWindow(HWND window);
 FramePlacement saverFramePlacement(HWND window);
+
+// Black windows over every monitor but the primary one, owned by the saver
+// window; input over them goes to the saver window.
+void coverOtherMonitors(HWND saver);

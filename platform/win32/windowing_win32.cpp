@@ -1,9 +1,10 @@
 // Windows, the message queue, window timers, the cursor and the display mode
-// with USER32. The saver window is a top-most popup over the whole virtual
-// screen that shows the 640 x 480 frame scaled on the primary monitor: the
-// monitor keeps its own mode. Pointer positions stay in the window's client
-// coordinates, which are the screen's from the virtual screen's corner: a move
-// over the black bars or another monitor counts as one over the picture.
+// with USER32. The saver window is a top-most popup over the primary monitor
+// that shows the 640 x 480 frame scaled on it (the monitor keeps its own
+// mode), with a black one over each other monitor. Pointer positions reach
+// the program in the screen's coordinates from the virtual screen's corner,
+// never negative: a move over the black bars or another monitor counts as one
+// over the picture.
 #include "platform/windowing.h"
 
 #include "platform/win32/saver_screen.h"
@@ -23,9 +24,26 @@ int gCreatingSaver = 0;  // set while the saver window is being created
 HANDLE gSaverLock = nullptr;
 MSG gLastMessage;  // the message last fetched, handed back whole on dispatch
 
+bool isPointerMessage(UINT message) {
+    return message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN ||
+           message == WM_MBUTTONDOWN;
+}
+
+// A point of the window's client area, from the virtual screen's corner.
+POINT fromVirtualScreenCorner(HWND window, POINT p) {
+    ClientToScreen(window, &p);
+    p.x -= GetSystemMetrics(SM_XVIRTUALSCREEN);
+    p.y -= GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return p;
+}
+
 LRESULT CALLBACK classWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE && gCreatingSaver) gSaverWindow = window;
     if (!gClassProc) return DefWindowProcW(window, message, wParam, lParam);
+    if (window == gSaverWindow && isPointerMessage(message)) {
+        POINT p = fromVirtualScreenCorner(window, POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)});
+        lParam = MAKELPARAM(p.x, p.y);
+    }
     LRESULT result = gClassProc(fromHwnd(window), message, wParam, lParam);
     // The portable paint draws without the begin and end of a paint; the
     // window is marked painted here so that the request is not repeated.
@@ -46,10 +64,8 @@ HWND saverScreenWindow() { return gSaverWindow; }
 void setSaverScreenWindow(HWND window) { gSaverWindow = window; }
 
 FramePlacement saverFramePlacement(HWND window) {
-    RECT client{};
-    GetClientRect(window, &client);
-    // The window starts at the virtual screen's corner; the primary monitor
-    // starts at the screen's origin.
+    // The primary monitor starts at the screen's origin, which is the
+    // window's corner unless something moved the window.
     POINT primary{0, 0};
     ScreenToClient(window, &primary);
     return placeFrame(primary.x, primary.y, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), kFrameWidth,
@@ -82,14 +98,15 @@ WindowHandle platCreateWindow(const char* className, int kind, WindowHandle pare
         window = CreateWindowExW(0, name, caption, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
                                  width, height, toHwnd(parent), nullptr, instance, nullptr);
     } else {
-        // Every monitor is covered; the frame shows on the primary one.
+        // The frame shows on the primary monitor, whose corner is the screen's
+        // origin; the other monitors get black windows of their own.
         gCreatingSaver = 1;
-        window = CreateWindowExW(WS_EX_TOPMOST, name, caption, WS_POPUP | WS_VISIBLE,
-                                 GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                                 GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN),
-                                 toHwnd(parent), nullptr, instance, nullptr);
+        window = CreateWindowExW(WS_EX_TOPMOST, name, caption, WS_POPUP | WS_VISIBLE, 0, 0,
+                                 GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), toHwnd(parent), nullptr,
+                                 instance, nullptr);
         gCreatingSaver = 0;
-        if (!window) gSaverWindow = nullptr;
+        if (window) coverOtherMonitors(window);
+        else gSaverWindow = nullptr;
     }
     return fromHwnd(window);
 }
@@ -188,20 +205,26 @@ int platKillTimer(WindowHandle window, uintptr_t id) { return KillTimer(toHwnd(w
 
 int platShowCursor(int show) { return ShowCursor(show ? TRUE : FALSE); }
 
-// While the saver window is up, positions are its client coordinates, as
-// its mouse messages carry them: never negative, whichever monitor is left
-// of or above the primary one.
+// While the saver window is up, positions are from the virtual screen's
+// corner, as its mouse messages carry them: never negative, whichever monitor
+// is left of or above the primary one.
 int platGetCursorPos(Point32* position) {
     POINT p;
     if (!GetCursorPos(&p)) return 0;
-    if (HWND w = gSaverWindow) ScreenToClient(w, &p);
+    if (gSaverWindow) {
+        p.x -= GetSystemMetrics(SM_XVIRTUALSCREEN);
+        p.y -= GetSystemMetrics(SM_YVIRTUALSCREEN);
+    }
     *position = Point32{p.x, p.y};
     return 1;
 }
 
 int platSetCursorPos(int x, int y) {
     POINT p{x, y};
-    if (HWND w = gSaverWindow) ClientToScreen(w, &p);
+    if (gSaverWindow) {
+        p.x += GetSystemMetrics(SM_XVIRTUALSCREEN);
+        p.y += GetSystemMetrics(SM_YVIRTUALSCREEN);
+    }
     return SetCursorPos(p.x, p.y) ? 1 : 0;
 }
 

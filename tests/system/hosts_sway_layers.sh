@@ -3,8 +3,9 @@
 # user, no Xwayland) the full-screen saver covers every output: the scene on
 # one, black on the others, nothing of the desktop anywhere, as outputs come
 # and go and at another scale; any input ends it, and so does SIGTERM; with a
-# password a key opens the prompt over the scene; the idle daemon's later timeouts still fire while it
-# runs. Screenshots are left in <build>/sway-screens/.
+# password a key opens the prompt over the scene and only the right password
+# ends it; the idle daemon's later timeouts still fire while it runs.
+# Screenshots are left in <build>/sway-screens/.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/sway_lib.sh"
 count_failures
@@ -16,49 +17,12 @@ cp "$(dirname "$0")/virtual_pointer.py" "$HOSTS/bin/"
 SHOTS=$BUILD/sway-screens
 rm -rf "$SHOTS" && mkdir -p "$SHOTS" "$HOSTS/shots" && chmod 777 "$HOSTS/shots"
 
-# What an output shows: "scene" (a picture of many colours, none of sway's
-# grey background), "black", "prompt" (a light box in the middle), or "other".
-kind_of() {
-  /usr/bin/python3 -c '
-import sys
-from PIL import Image
-img = Image.open(sys.argv[1]).convert("RGB")
-colours = img.getcolors(1 << 24)
-middle = img.getpixel((img.width // 2, img.height // 2))
-if colours == [(img.width * img.height, (0, 0, 0))]:
-    print("black")
-elif min(middle) > 200 and any(n > img.width * img.height // 100 for n, c in colours if c == middle):
-    print("prompt")
-elif len(colours) > 100 and not any(n > img.width * img.height // 100 for n, c in colours if c == (64, 64, 64)):
-    print("scene")
-else:
-    print("other")' "$1"
-}
-
-# shows OUTPUT KIND [TAG]: waits up to 5 s for the output to show it; the
-# last screenshot is kept as <tag>-<output>.png.
-shows() {
-  local i kind="" file="$HOSTS/shots/$1.png"
-  for i in $(seq 25); do
-    as_user grim -o "$1" "$file" 2>/dev/null && kind=$(kind_of "$file")
-    [ "$kind" = "$2" ] && break
-    sleep 0.2
-  done
-  cp "$file" "$SHOTS/${3:-now}-$1.png" 2>/dev/null
-  [ "$kind" = "$2" ] || { fail "${3:-}: $1 shows ${kind:-nothing}, not $2"; return 1; }
-}
-
-start_saver() {
-  start_as_user "$HOSTS/bin/snowlark" /s > "$WORK/saver.log" 2>&1
-  saver=$started
-}
-
 # With WL-2 and WL-3: which shows the scene (the compositor picks the output
 # with the focus, which follows the pointer) in $scene, the other in $black.
 find_scene() {
-  local i
+  local until=$((SECONDS + $(patience)))
   scene=WL-2 black=WL-3
-  for i in $(seq 25); do
+  while [ $SECONDS -lt $until ]; do
     as_user grim -o WL-3 "$HOSTS/shots/WL-3.png" 2>/dev/null && [ "$(kind_of "$HOSTS/shots/WL-3.png")" = scene ] &&
       { scene=WL-3 black=WL-2; return; }
     as_user grim -o WL-2 "$HOSTS/shots/WL-2.png" 2>/dev/null && [ "$(kind_of "$HOSTS/shots/WL-2.png")" = scene ] && return
@@ -66,24 +30,32 @@ find_scene() {
   done
 }
 
-# ends_with_0 WHAT [SECONDS]
-ends_with_0() {
-  exited_within ${2:-3} $saver || { fail "$1 did not end the saver"; kill $saver; return; }
-  [ $RC -eq 0 ] || fail "the saver exited with $RC after $1"
+# add_output: one more output. A busy sway may answer later than swaymsg
+# waits (3 s) and still make it; ask again only when it has not.
+outputs() { swaymsg_ -t get_outputs 2>/dev/null | python3 -c 'import json, sys; print(len(json.load(sys.stdin)))' 2>/dev/null || echo 0; }
+add_output() {
+  local before until=$((SECONDS + $(patience)))
+  before=$(outputs)
+  swaymsg_ create_output > /dev/null 2>&1 && return
+  while [ $SECONDS -lt $until ]; do
+    [ "$(outputs)" -gt "$before" ] && return
+    sleep 0.5
+  done
+  swaymsg_ create_output > /dev/null || fail "sway made no output"
 }
 
 # One output; one added while the saver runs; the scene's output removed
 # (the scene moves to the other) and another added (black); a key ends it.
 start_saver
 shows WL-1 scene one-output
-swaymsg_ create_output > /dev/null
+add_output
 shows WL-2 black added
 shows WL-1 scene added
 close_output WL-1
 shows WL-2 scene removed
-swaymsg_ create_output > /dev/null
+add_output
 shows WL-3 black added-again
-kill -0 $saver 2>/dev/null || fail "the saver ended as outputs came and went: $(tail -3 "$WORK/saver.log")"
+kill -0 $saver 2>/dev/null || fail "the saver ended as outputs came and went: $(tail -3 "$saver_log")"
 as_user wtype -s 300 -k space
 ends_with_0 "a key"
 
@@ -126,8 +98,9 @@ swaymsg_ output $scene scale 1 > /dev/null
 
 # With a password, set through /a as a person sets it (under a private X
 # server) and handed to the sway user's store: a key opens the prompt over
-# the scene. (Typing into it with wtype does not yet end the saver: the
-# characters arrive, Return does not activate it.)
+# the scene, black stays on the other output; a wrong password closes the
+# prompt and the saver runs on; the right one ends it with 0. Each answer is
+# typed by one virtual keyboard, as a real one keeps its keymap.
 password='Yuki 7'
 start_display 800 600
 set_password_with_a "$password"
@@ -142,8 +115,13 @@ shows $scene scene password
 as_user wtype -s 300 -k space
 shows $scene prompt password-prompt
 shows $black black password-prompt
-kill -TERM $saver
-exited_within 10 $saver || kill -KILL $saver
+as_user wtype -s 300 "not it" -k Return
+shows $scene scene wrong-password
+kill -0 $saver 2>/dev/null || fail "a wrong password ended the saver"
+as_user wtype -s 300 -k space
+shows $scene prompt prompt-again
+as_user wtype -s 300 "$password" -k Return
+ends_with_0 "the right password" 10
 rm -rf "$HOSTS/home/.config"
 
 # A stop signal ends it with 0.
@@ -159,12 +137,13 @@ killed_by TERM || fail "the saver exited with $RC after SIGTERM, not by it"
 # fires while the saver runs: the saver inhibits nothing and makes no input.
 # The waits are generous, for a busy machine.
 as_user swayidle timeout 1 "echo \$\$ > $HOSTS/home/saver.pid; exec $HOSTS/bin/snowlark /s" \
-  timeout 4 "touch $HOSTS/home/marker" > "$WORK/swayidle.log" 2>&1 & PIDS+=($!)
+  timeout 4 "touch $HOSTS/home/marker" > "$SHOTS/swayidle.log" 2>&1 & PIDS+=($!)
+saver_log=$SHOTS/swayidle.log
 idle=$!
 for i in $(seq 100); do [ -s "$HOSTS/home/saver.pid" ] && break; sleep 0.2; done
 idle_saver=$(cat "$HOSTS/home/saver.pid" 2>/dev/null)
 if [ -z "$idle_saver" ]; then
-  fail "the idle daemon did not start the saver: $(tail -3 "$WORK/swayidle.log")"
+  fail "the idle daemon did not start the saver: $(tail -3 "$saver_log")"
 else
   find_scene
   shows $scene scene swayidle

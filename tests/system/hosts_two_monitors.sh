@@ -9,49 +9,7 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 0
 fi
 
-cat > "$WORK/xorg.conf" <<'CONF'
-Section "Device"
-  Identifier "dummy"
-  Driver "dummy"
-  VideoRam 64000
-EndSection
-Section "Monitor"
-  Identifier "monitor"
-  HorizSync 5.0-1000.0
-  VertRefresh 5.0-200.0
-EndSection
-Section "Screen"
-  Identifier "screen"
-  Device "dummy"
-  Monitor "monitor"
-  DefaultDepth 24
-  SubSection "Display"
-    Depth 24
-    Virtual 1600 1200
-  EndSubSection
-EndSection
-Section "ServerFlags"
-  Option "AutoAddDevices" "false"
-  Option "AutoAddGPU" "false"
-EndSection
-CONF
-
-for n in $(seq 90 139); do
-  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-  /usr/lib/xorg/Xorg :$n -config "$WORK/xorg.conf" -noreset -nolisten tcp -logfile "$WORK/xorg.log" >/dev/null 2>&1 &
-  XVFB_PID=$!   # lib.sh ends it
-  for i in $(seq 100); do
-    [ -e /tmp/.X11-unix/X$n ] && xdpyinfo -display :$n >/dev/null 2>&1 && break
-    kill -0 $XVFB_PID 2>/dev/null || break
-    sleep 0.1
-  done
-  xdpyinfo -display :$n >/dev/null 2>&1 && { export DISPLAY=:$n; break; }
-done
-[ -n "${DISPLAY:-}" ] || fail "no Xorg display could be started ($(tail -3 "$WORK/xorg.log" 2>/dev/null))"
-
-xrandr --newmode small 40.00 800 840 968 1056 600 601 605 628 +hsync +vsync
-xrandr --addmode DUMMY0 small
-xrandr --addmode DUMMY1 small
+start_xorg_dummy
 # A plain query afterwards: until the outputs are polled once, the server's
 # current configuration lists the dummy outputs as they were at its start.
 two_monitors() {

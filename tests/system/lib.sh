@@ -205,3 +205,53 @@ start_xscreensaver() {
   done
   fail "the daemon did not come up twice"
 }
+
+# start_xorg_dummy: a private Xorg with the dummy driver on a free display
+# number, in place of Xvfb, which shows programs a single monitor; for tests
+# run as root. Its outputs DUMMY0 and DUMMY1 both know the 800 x 600 mode
+# "small", to be made monitors with xrandr. Sets DISPLAY and XVFB_PID (the
+# server ends with the test).
+start_xorg_dummy() {
+  cat > "$WORK/xorg.conf" <<'CONF'
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 64000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 1600 1200
+  EndSubSection
+EndSection
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoAddGPU" "false"
+EndSection
+CONF
+  local n i started=
+  for n in $(seq 90 139); do
+    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
+    /usr/lib/xorg/Xorg :$n -config "$WORK/xorg.conf" -noreset -nolisten tcp -logfile "$WORK/xorg.log" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for i in $(seq 100); do
+      [ -e /tmp/.X11-unix/X$n ] && xdpyinfo -display :$n >/dev/null 2>&1 && break
+      kill -0 $XVFB_PID 2>/dev/null || break
+      sleep 0.1
+    done
+    xdpyinfo -display :$n >/dev/null 2>&1 && { export DISPLAY=:$n; started=1; break; }
+  done
+  [ -n "$started" ] || fail "no Xorg display could be started ($(tail -3 "$WORK/xorg.log" 2>/dev/null))"
+  xrandr --newmode small 40.00 800 840 968 1056 600 601 605 628 +hsync +vsync
+  xrandr --addmode DUMMY0 small
+  xrandr --addmode DUMMY1 small
+}

@@ -63,8 +63,9 @@ class Browser:
                     raise RuntimeError(f"{method}: {reply['error']}")
                 return reply.get("result", {})
 
-    def open(self, url):
-        """Opens url in a new tab, closing the one opened before."""
+    def open(self, url, first_script=None):
+        """Opens url in a new tab, closing the one opened before; first_script
+        runs in the page before any of its own."""
         if self.target:
             self.call("Target.closeTarget", session=False, targetId=self.target)
         self.target = self.call("Target.createTarget", session=False, url="about:blank")["targetId"]
@@ -72,6 +73,8 @@ class Browser:
                                  flatten=True)["sessionId"]
         self.call("Runtime.enable")
         self.call("Page.enable")
+        if first_script:
+            self.call("Page.addScriptToEvaluateOnNewDocument", source=first_script)
         self.call("Page.navigate", url=url)
 
     def evaluate(self, expression):

@@ -111,6 +111,12 @@ def scene(page, recorder, work):
         check(browser.evaluate("snowlarkTest.midi.length") == 0, "music=0: the page sent MIDI messages")
         browser.open(page_url(page, f"seed={SEED}&capture={capture}&characters=yes&background=7&music="))
         compare_frames(browser, expected_second, "bad values after remember=1")
+
+        # A browser without Uint8Array.fromBase64 (Safari before 18.2) reads
+        # the WebAssembly's text through a data: address instead.
+        browser.open(page_url(page, f"seed={SEED}&capture={capture}&characters=1&background=2&music=1"),
+                     first_script="delete Uint8Array.fromBase64;")
+        compare_frames(browser, expected, "without Uint8Array.fromBase64")
     finally:
         browser.close()
         if FAILURES:

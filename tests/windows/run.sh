@@ -454,6 +454,50 @@ pointer_over_bar() {
     { echo "no MIDI line in the error log: $(cat ERRORLOG/* 2>/dev/null)"; return 1; }
 }
 
+# Two monitors, the primary one right of the other, and a window manager,
+# which Wine hands the saver's windows to and which makes a full-screen
+# window full screen on one monitor of its own choosing: the scene fills the
+# primary monitor and the other is black, not the desktop's colour. A move
+# straight down over the other monitor leaves the saver running and a
+# diagonal one ends it, as over the picture.
+two_monitors_wm() {
+  [ "$(id -u)" = 0 ] || { echo "skipped: Xorg with the dummy driver needs root"; return 0; }
+  # The prefix's programs start afresh on the other display, and again on
+  # the usual one afterwards.
+  wineserver -k; wineserver -w
+  WM_PID=
+  trap 'wineserver -k; wineserver -w; kill $WM_PID $XVFB_PID 2>/dev/null; wineserver -p' EXIT
+  start_xorg_dummy
+  xrandr --fb 1600x600 --output DUMMY1 --mode small --pos 0x0 --output DUMMY0 --mode small --pos 800x0 --primary
+  xrandr >/dev/null
+  xsetroot -solid '#3060a0'
+  openbox >>"$WINELOG" 2>&1 &
+  WM_PID=$!
+  store_settings 010002000100  # the first picture first
+  xdotool mousemove 300 200   # the pointer on the other monitor
+  start_saver /s
+  await_window "Screen Saver" >/dev/null || { echo "no saver window"; return 1; }
+  local shot=$SHOTS/two_monitors_wm.png first=
+  for _ in $(seq 15); do
+    sleep 2
+    import -window root "$shot"
+    convert "$shot" -crop 800x600+800+0 +repage -resize '640x480!' "$WORK/scene.png"
+    first=$(differs "$WORK/scene.png" "$SOURCE/resources/station1.bmp")
+    awk -v a="$first" 'BEGIN { exit !(a < 0.12) }' && break
+  done
+  awk -v a="$first" 'BEGIN { exit !(a < 0.12) }' ||
+    { echo "the primary monitor differs from the scene by $first: $(xwininfo -root -tree | grep -F '("snowlark.scr"')"; return 1; }
+  [ "$(colours "$shot" 800x600+0+0)" = 1 ] && [ "$(pixel "$shot" 400 300)" = "0 0 0" ] ||
+    { echo "the other monitor is not black"; return 1; }
+  local d
+  for d in 10 20 30 40 50 60 70 80 90; do xdotool mousemove 300 $(( 200 + d )); sleep 0.1; done
+  sleep 1
+  kill -0 "$SAVER" || { echo "a move straight down ended the saver"; return 1; }
+  for d in 10 20 30 40 50 60 70 80 90; do xdotool mousemove $(( 300 + d )) $(( 290 + d )); sleep 0.1; done
+  exited_within 10 "$SAVER" || { echo "moves over the other monitor did not end the saver"; return 1; }
+  [ "$RC" = 0 ] || { echo "the saver ended with $RC"; return 1; }
+}
+
 # At 144 dots per inch (150 %) the saver still covers every pixel of the
 # screen, and the settings dialog grows with the scaling, unclipped and
 # centred.
@@ -562,6 +606,7 @@ check no_japanese_face
 check manifest
 check release_files
 check pointer_over_bar
+check two_monitors_wm
 check scaled_144
 check bad_preview_ids
 check dialog_owned

@@ -63,10 +63,26 @@ void onCancel(GtkButton*, gpointer data) {
     if (!prompt->done && gtk_widget_get_sensitive(prompt->window)) finish(prompt, 0);
 }
 
-gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer data) {
-    if (event->keyval != GDK_KEY_Escape) return FALSE;
-    onCancel(nullptr, data);
-    return TRUE;
+// Return is taken here rather than left to the entry's key binding: on a
+// Wayland seat whose keymap changes under it (a virtual keyboard, a layout
+// switch) that binding was seen to miss the key while the characters still
+// reached the entry. On a focused button it presses that button.
+gboolean onKey(GtkWidget* window, GdkEventKey* event, gpointer data) {
+    switch (event->keyval) {
+    case GDK_KEY_Escape:
+        onCancel(nullptr, data);
+        return TRUE;
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+    case GDK_KEY_ISO_Enter: {
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+        if (focus && GTK_IS_BUTTON(focus)) gtk_widget_activate(focus);
+        else onOk(nullptr, data);
+        return TRUE;
+    }
+    default:
+        return FALSE;
+    }
 }
 
 // The component sends nothing before it has a password: anything on the

@@ -19,7 +19,9 @@
   const hint = document.getElementById("hint");
   const blank = document.getElementById("blank");
   const context2d = canvas.getContext("2d", { alpha: false });
-  const image = context2d.createImageData(kWidth, kHeight);
+  // The frame as the canvas takes it, read where the scene converted it in
+  // the WebAssembly's memory (made anew when that memory grows), not copied.
+  let image = null;
 
   function choice(name, values) {
     const value = params.get(name);
@@ -56,16 +58,23 @@
   }
 
   // The WebAssembly comes compressed inside a script, so that the page works
-  // from file:// where nothing can be fetched; it is compiled as it unpacks.
+  // from file:// where nothing can be fetched. The browser decodes its text
+  // itself (Uint8Array.fromBase64, or where that is missing a data: address,
+  // which fetch may read) and it is unpacked and compiled as a stream: no
+  // loop of the page's own touches the bytes.
+  function packedWasm(text) {
+    if (Uint8Array.fromBase64) return Promise.resolve(new Blob([Uint8Array.fromBase64(text)]).stream());
+    return fetch("data:application/octet-stream;base64," + text).then((response) => response.body);
+  }
   function instantiateWasm(imports, receive) {
     test.scriptMs = performance.now();
-    const text = atob(window.SNOWLARK_WASM_GZ);
+    const text = window.SNOWLARK_WASM_GZ;
     window.SNOWLARK_WASM_GZ = null;
-    const packed = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; ++i) packed[i] = text.charCodeAt(i);
-    const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
-    const response = new Response(stream, { headers: { "Content-Type": "application/wasm" } });
-    WebAssembly.instantiateStreaming(response, imports).then((result) => {
+    packedWasm(text).then((packed) => {
+      const unpacked = packed.pipeThrough(new DecompressionStream("gzip"));
+      return WebAssembly.instantiateStreaming(new Response(unpacked, { headers: { "Content-Type": "application/wasm" } }),
+                                              imports);
+    }).then((result) => {
       test.wasmMs = performance.now();
       receive(result.instance);
     }, (e) => console.error("snowlark: the WebAssembly could not be loaded:", e));
@@ -88,11 +97,17 @@
     return new TextDecoder("shift_jis").decode(core.HEAPU8.subarray(begin, end));
   }
 
+  function frameImage(rgba) {
+    const buffer = core.HEAPU8.buffer;
+    if (!image || image.data.buffer !== buffer || image.data.byteOffset !== rgba)
+      image = new ImageData(new Uint8ClampedArray(buffer, rgba, kWidth * kHeight * 4), kWidth, kHeight);
+    return image;
+  }
+
   function drawFrame() {
     const rgba = core._snowlark_rgba();
     if (!rgba) return;
-    image.data.set(core.HEAPU8.subarray(rgba, rgba + kWidth * kHeight * 4));
-    context2d.putImageData(image, 0, 0);
+    context2d.putImageData(frameImage(rgba), 0, 0);
     const index = core._snowlark_frame_counter() - 1;
     if (capture.has(index)) {
       const bits = core._snowlark_back_buffer();
@@ -100,8 +115,12 @@
     }
     if (test.firstFrameMs === null) {
       test.firstFrameMs = performance.now();
-      music.tryAtOnce();
-      showHint();
+      // The music's first try makes an audio context, which takes a while:
+      // after the first frame is on the screen.
+      requestAnimationFrame(() => setTimeout(() => {
+        music.tryAtOnce();
+        showHint();
+      }));
     }
     canvas.classList.toggle("pointerless", !core._snowlark_cursor_shown());
   }

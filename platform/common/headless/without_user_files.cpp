@@ -1,5 +1,7 @@
-// The recorder writes only the outputs it is given: it neither reads nor
-// replaces files in the home folder, and its lines go to the terminal.
+// Files in the home folder and lines of text, for the recorder and the page:
+// neither reads nor replaces files in the home folder (the recorder writes only
+// the outputs it is given), and their lines go to the standard streams, the
+// terminal's or the browser's console, which both speak UTF-8.
 #include "platform/common/sjis.h"
 #include "platform/common/whole_characters.h"
 #include "platform/user_files.h"
@@ -10,7 +12,7 @@ UserFileRead platReadUserFile(const char*, char*, uint32_t, uint32_t*, UserFileS
 UserFileWrite platReplaceUserFile(const char*, const char*, uint32_t, const char*, uint32_t, const UserFileStamp*) {
     return UserFileWrite_Failed;
 }
-const char* platUserFileError() { return "the recorder keeps no files in the home folder"; }
+const char* platUserFileError() { return "no files are kept in the home folder here"; }
 const char* platUserFilePath(const char* name) { return name; }
 
 void platPrintLine(int isError, const char* text) {
@@ -19,7 +21,6 @@ void platPrintLine(int isError, const char* text) {
     fputc('\n', stream);
 }
 
-// The terminal speaks UTF-8.
 int platTerminalText(const char* text, char* out, uint32_t size) {
     return copyWholeUtf8(sjisToUtf8(text).c_str(), out, size);
 }
