@@ -95,6 +95,17 @@ int serverScaledPrepare(ServerScaledPresenter* presenter, SDL_Window* window, in
         delete shm;
         return 0;
     }
+    pixman_image_t* pixels = pixman_image_create_bits_no_clear(PIXMAN_x8r8g8b8, width, height, (uint32_t*)image->data,
+                                                                image->bytes_per_line);
+    if (!pixels) {
+        XShmDetach(display, shm);
+        XSync(display, False);
+        shmdt(shm->shmaddr);
+        XDestroyImage(image);
+        delete shm;
+        return 0;
+    }
+    presenter->pixels = pixels;
     presenter->display = display;
     presenter->window = xwindow;
     presenter->image = image;
@@ -120,13 +131,10 @@ int serverScaledPresent(ServerScaledPresenter* presenter, const uint16_t* bits, 
     int whole = presenter->drawnWidth != windowWidth || presenter->drawnHeight != windowHeight || last.x != area.x ||
                 last.y != area.y || last.width != area.width || last.height != area.height;
     // Into the shared image as it is, 1:1; the server scales.
-    pixman_image_t* target = pixman_image_create_bits_no_clear(PIXMAN_x8r8g8b8, presenter->width, presenter->height,
-                                                                (uint32_t*)image->data, image->bytes_per_line);
-    if (!target) return 0;
     PresentRect frameArea = {0, 0, width, height};
     PresentRect changed[kMaxChangedBands];
-    int count = bandsCompose(&presenter->bands, bits, stridePixels, width, height, target, frameArea, whole, changed);
-    pixman_image_unref(target);
+    int count = bandsCompose(&presenter->bands, bits, stridePixels, width, height, (pixman_image_t*)presenter->pixels,
+                             frameArea, whole, changed);
     if (count < 0) {
         presenter->drawnWidth = 0;
         return 0;
@@ -134,7 +142,8 @@ int serverScaledPresent(ServerScaledPresenter* presenter, const uint16_t* bits, 
     GC gc = (GC)presenter->gc;
     int scaled = area.width != width || area.height != height;
     if (whole) fillBars(display, presenter->target, windowWidth, windowHeight, area);
-    if (scaled) {
+    // The transform follows the area, which changes only with a whole redraw.
+    if (scaled && whole) {
         XTransform scale = {{{XDoubleToFixed((double)width / area.width), 0, 0},
                              {0, XDoubleToFixed((double)height / area.height), 0},
                              {0, 0, XDoubleToFixed(1.0)}}};
@@ -172,6 +181,7 @@ void serverScaledRelease(ServerScaledPresenter* presenter) {
         XFreeGC(display, (GC)presenter->gc);
         XShmDetach(display, shm);
         XSync(display, False);
+        pixman_image_unref((pixman_image_t*)presenter->pixels);
         XDestroyImage((XImage*)presenter->image);
         shmdt(shm->shmaddr);
         delete shm;

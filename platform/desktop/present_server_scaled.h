@@ -18,6 +18,7 @@ struct ServerScaledPresenter {
     unsigned long window, pixmap, gc, source, target;  // X ids
     void* image;                                       // XImage* in shared memory
     void* shmInfo;                                     // XShmSegmentInfo*
+    void* pixels;                                      // pixman_image_t* over the image's memory
     int width, height;                                 // the image's size
     FrameBands bands;
     int drawnWidth, drawnHeight;  // window size of the last full update; 0: draw it all next
