@@ -76,12 +76,13 @@ start_display() {
     # whenever its last client leaves, and the next start would wait for it.
     Xvfb :$n -screen 0 "${1}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
     xvfb=$!
-    for _ in $(seq 50); do
-      if [ -e /tmp/.X11-unix/X$n ]; then
-        # Another run may have taken the same number a moment earlier: then
-        # the socket is that run's and our server has given up.
-        sleep 0.3
-        kill -0 "$xvfb" 2>/dev/null || break
+    for _ in $(seq 100); do
+      # Another run may have taken the same number a moment earlier: the
+      # display is ours only when its lock names our server, which takes it
+      # by an atomic link before it listens.
+      local owner=
+      [ -e /tmp/.X11-unix/X$n ] && read -r owner 2>/dev/null </tmp/.X$n-lock
+      if [ "$owner" = "$xvfb" ]; then
         export DISPLAY=:$n
         xdpyinfo >/dev/null 2>&1  # the first client pays for the server's set-up
         return 0
@@ -89,6 +90,7 @@ start_display() {
       kill -0 "$xvfb" 2>/dev/null || break
       sleep 0.1
     done
+    kill "$xvfb" 2>/dev/null
   done
   echo "measure_saver: no display" >&2
   exit 1

@@ -48,27 +48,35 @@ in_work_folder() {
   mkdir -p "$WORK/cwd" && cd "$WORK/cwd"
 }
 
+# display_served_by N PID: true when display N's socket is up and its lock
+# names PID. A server takes the lock by an atomic link before it listens, so
+# of two tests that start a server on one number at once, only the one whose
+# server the lock names has a display; the other's server gives up, perhaps
+# only after the socket is there, and slowly on a loaded machine.
+display_served_by() {
+  local owner
+  [ -e /tmp/.X11-unix/X$1 ] || return 1
+  read -r owner 2>/dev/null </tmp/.X$1-lock || return 1
+  [ "$owner" = "$2" ]
+}
+
 # start_display WIDTH HEIGHT [XVFB OPTION...]: a private Xvfb on a free
 # display number.
 start_display() {
-  local n
+  local n i
   for n in $(seq 40 89); do
     [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
     Xvfb :$n -screen 0 "$1x$2x24" -nolisten tcp "${@:3}" >/dev/null 2>&1 &
     XVFB_PID=$!
-    local i
-    for i in $(seq 50); do
-      # Another test may have taken the same number a moment earlier: then
-      # the socket is that test's and our server has given up.
-      if [ -e /tmp/.X11-unix/X$n ]; then
-        sleep 0.3
-        kill -0 $XVFB_PID 2>/dev/null || break
+    for i in $(seq 100); do
+      if display_served_by $n $XVFB_PID; then
         export DISPLAY=:$n
         return 0
       fi
       kill -0 $XVFB_PID 2>/dev/null || break
       sleep 0.1
     done
+    kill $XVFB_PID 2>/dev/null
   done
   fail "no Xvfb display could be started"
 }
@@ -244,11 +252,13 @@ CONF
     /usr/lib/xorg/Xorg :$n -config "$WORK/xorg.conf" -noreset -nolisten tcp -logfile "$WORK/xorg.log" >/dev/null 2>&1 &
     XVFB_PID=$!
     for i in $(seq 100); do
-      [ -e /tmp/.X11-unix/X$n ] && xdpyinfo -display :$n >/dev/null 2>&1 && break
+      display_served_by $n $XVFB_PID && xdpyinfo -display :$n >/dev/null 2>&1 && break
       kill -0 $XVFB_PID 2>/dev/null || break
       sleep 0.1
     done
-    xdpyinfo -display :$n >/dev/null 2>&1 && { export DISPLAY=:$n; started=1; break; }
+    display_served_by $n $XVFB_PID && xdpyinfo -display :$n >/dev/null 2>&1 &&
+      { export DISPLAY=:$n; started=1; break; }
+    kill $XVFB_PID 2>/dev/null
   done
   [ -n "$started" ] || fail "no Xorg display could be started ($(tail -3 "$WORK/xorg.log" 2>/dev/null))"
   xrandr --newmode small 40.00 800 840 968 1056 600 601 605 628 +hsync +vsync
