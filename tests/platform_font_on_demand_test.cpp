@@ -3,7 +3,8 @@
 // sample for sample as out of a synth with the whole font, with only the
 // presets the carol selects read in; so must small songs that make
 // FluidSynth fall back on another preset, play on a channel no program
-// change reached, or reset the synth.
+// change reached, or reset the synth. And the carol must never sound more
+// voices at once than the synthesizer keeps.
 #include "music/midi_sequencer.h"
 #include "platform/common/fluid_gm_synth.h"
 #include "platform/desktop/music_module/font_on_demand.h"
@@ -32,10 +33,12 @@ struct Synth {
     fluid_synth_t* synth = nullptr;
     FontOnDemand font{};
     int onDemand;
+    int peakVoices = 0;
 
-    explicit Synth(int onDemand) : onDemand(onDemand) {
+    Synth(int onDemand, int polyphony = 0) : onDemand(onDemand) {
         font.fd = -1;
         setLiveSynthSettings(settings);
+        if (polyphony) fluid_settings_setint(settings, "synth.polyphony", polyphony);
         synth = newBareSynth(settings, kRate);
         ok = onDemand ? fontOnDemandOpen(&font, synth, settings, gmSoundFontPath()) : loadGmSoundFont(synth);
     }
@@ -57,6 +60,7 @@ struct Synth {
         } else if (call.kind == scripted::MidiCallReset) {
             synthSilenceAll(synth);
         }
+        peakVoices = std::max(peakVoices, fluid_synth_get_active_voice_count(synth));
     }
     // The presets in the synth's fonts, as bank:program.
     std::set<std::pair<int, int>> presets() const {
@@ -185,6 +189,22 @@ TEST_F(PlatformFontOnDemand, PicksThePresetTheWholeFontPicks) {
         EXPECT_GT(*std::max_element(sound[1].begin(), sound[1].end()), 0.01f);
         EXPECT_EQ(onDemand.presets(), c.readIn);
     }
+}
+
+TEST(PlatformLiveSynth, TheCarolNeverNeedsMoreVoicesThanTheSynthKeeps) {
+    quietSoundLibraries();
+    std::vector<uint8_t> song = carol();
+    fluid_settings_t* live = new_fluid_settings();
+    setLiveSynthSettings(live);
+    int polyphony = 0;
+    fluid_settings_getint(live, "synth.polyphony", &polyphony);
+    delete_fluid_settings(live);
+    // FluidSynth's own 256 voices: as many as the carol sounds at once.
+    Synth roomy(1, 256);
+    ASSERT_TRUE(roomy.ok);
+    render(song.data(), (uint32_t)song.size(), 145000, {&roomy});
+    EXPECT_GT(roomy.peakVoices, 0);
+    EXPECT_LT(roomy.peakVoices, polyphony);
 }
 
 }  // namespace

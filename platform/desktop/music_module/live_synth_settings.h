@@ -4,5 +4,5 @@
 
 typedef struct _fluid_hashtable_t fluid_settings_t;
 
-// Samples read only for the presets selected.
+// Samples read only for the presets selected, and voices for the carol.
 void setLiveSynthSettings(fluid_settings_t* settings);
