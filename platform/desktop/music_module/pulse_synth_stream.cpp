@@ -10,6 +10,7 @@
 #include <pulse/mainloop.h>
 #include <pulse/stream.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -28,6 +29,10 @@ constexpr int kChunkFrames = 4096;
 constexpr int kBufferedChunks = 2;
 constexpr int kBlockFrames = 64;
 constexpr size_t kChunkBytes = kChunkFrames * 2 * sizeof(float);
+// FluidSynth mixes into buffers of 8192 frames and touches as much of them as
+// one write asks for: written 512 frames at a time, most of their pages are
+// never touched.
+constexpr int64_t kWriteFrames = 512;
 // A server that takes the connection but never answers is given up on.
 constexpr std::chrono::seconds kConnectTimeout(3);
 
@@ -76,9 +81,11 @@ void renderChunk(PulseSynthStream* stream) {
         TimedMidi message;
         while (timedMidiPopBefore(&stream->queue, dueBefore, &message)) play(stream->synth, stream->font, message);
         int64_t until = timedMidiRenderUntil(&stream->queue, &stream->clock, at, kBlockFrames, chunkEnd);
-        float* out = stream->samples + 2 * (at - frame);
-        fluid_synth_write_float(stream->synth, (int)(until - at), out, 0, 2, out, 1, 2);
-        at = until;
+        for (; at < until; at += std::min<int64_t>(until - at, kWriteFrames)) {
+            float* out = stream->samples + 2 * (at - frame);
+            int frames = (int)std::min<int64_t>(until - at, kWriteFrames);
+            fluid_synth_write_float(stream->synth, frames, out, 0, 2, out, 1, 2);
+        }
     }
     stream->frame = chunkEnd;
 }
