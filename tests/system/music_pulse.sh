@@ -2,17 +2,20 @@
 # The music played on a PulseAudio sound server, as the saver plays it where
 # one runs: the built-in song on a private server's null sink, recorded from
 # the sink's monitor, must reach the synth (GM System On acted on), be
-# audible, and last as long as it played, less the device's buffer that a
-# close drops. Then the saver plays on that server, which goes away under
-# it: the music falls silent, the saver goes on and still ends at once.
+# audible, last as long as it played, less the device's buffer that a close
+# drops, and have no hole where the stream ran dry. Then the saver plays on
+# that server, which goes away under it: the music falls silent, the saver
+# goes on and still ends at once.
 # Arguments: build directory, source directory.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-for tool in pulseaudio parec pactl sox; do
+for tool in pulseaudio parec pactl sox python3; do
   command -v "$tool" >/dev/null || fail "$tool is missing"
 done
 
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --load="module-null-sink sink_name=music" \
+# Without rewinds: a rewind renders again audio that the monitor has passed
+# on already, and the recording would lack a second or so of the song.
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --load="module-null-sink sink_name=music norewinds=1" \
   --load="module-native-protocol-unix" --load="module-always-sink" >"$WORK/pulse.log" 2>&1 &
 pulse=$!
 PIDS+=($pulse)
@@ -35,8 +38,23 @@ rms=$(awk -F: '/^RMS +amplitude/ {print $2+0}' "$WORK/stat.txt")
 echo "heard ${length} s of music, RMS $rms"
 awk -v l="$length" -v r="$rms" 'BEGIN {
   if (r < 0.005) { print "RMS amplitude " r ": the sink heard nothing"; exit 1 }
-  if (l < 2.8 || l > 4.6) { print "heard " l " s of music in 4 s"; exit 1 }
+  if (l < 3.4 || l > 4.6) { print "heard " l " s of music in 4 s"; exit 1 }
 }' || fail "the music on the sound server"
+# A stream that runs dry is filled with silence: every sample 0.
+hole=$(python3 - "$WORK/heard.raw" <<'PY'
+import array, sys
+a = array.array("h")
+a.frombytes(open(sys.argv[1], "rb").read())
+sounding = [i for i in range(0, len(a), 2) if abs(a[i]) > 160 or abs(a[i + 1]) > 160]
+run = longest = 0
+for i in range(sounding[0], sounding[-1], 2):
+    run = run + 1 if a[i] == 0 and a[i + 1] == 0 else 0
+    longest = max(longest, run)
+print(f"{longest / 44.1:.1f}")
+PY
+)
+echo "the longest silence inside the music: $hole ms"
+awk -v h="$hole" 'BEGIN { exit !(h < 5) }' || fail "a hole of $hole ms in the music"
 
 start_display 640 480
 store="$XDG_CONFIG_HOME/snowlark/registry/HKEY_USERS/.Default/ScreenSaver/Snowlark"

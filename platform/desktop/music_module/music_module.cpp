@@ -5,6 +5,8 @@
 #include "platform/desktop/music_module/music_module.h"
 
 #include "platform/common/fluid_gm_synth.h"
+#include "platform/desktop/music_module/font_on_demand.h"
+#include "platform/desktop/music_module/live_synth_settings.h"
 #include "platform/desktop/music_module/pulse_synth_stream.h"
 
 #include <fluidsynth.h>
@@ -12,6 +14,7 @@
 struct MusicDevice {
     fluid_settings_t* settings;
     fluid_synth_t* synth;
+    FontOnDemand font;
     PulseSynthStream* stream;  // or else a FluidSynth driver
     fluid_audio_driver_t* driver;
 };
@@ -45,29 +48,26 @@ void closeDevice(MusicDevice* device) {
     if (device->driver) delete_fluid_audio_driver(device->driver);
     if (device->synth) delete_fluid_synth(device->synth);
     if (device->settings) delete_fluid_settings(device->settings);
+    fontOnDemandClose(&device->font);
     delete device;
 }
 
 MusicDevice* openDevice(const char* rawPath) {
     quietSoundLibraries();
     MusicDevice* device = new MusicDevice{};
+    device->font.fd = -1;
     device->settings = new_fluid_settings();
-    // Only the samples of the instruments the song selects are read, when it
-    // selects them: 5.7 MB less of the font in memory. The sound differs from
-    // the recorder's, which reads them all, by some -110 dB RMS (interpolation
-    // at sample edges).
-    if (device->settings) fluid_settings_setint(device->settings, "synth.dynamic-sample-loading", 1);
+    if (device->settings) setLiveSynthSettings(device->settings);
     if (device->settings) device->synth = newBareSynth(device->settings, kSampleRate);
-    // The device first: a machine without sound fails here within a few
-    // milliseconds, before the font is read.
-    if (device->synth && !rawPath) device->stream = pulseSynthStreamOpen(kSampleRate);
-    if (device->synth && !device->stream) device->driver = openAudioDriver(device->settings, device->synth, rawPath);
-    // On our own stream the font is read by the sound thread, after the
-    // saver's first frame; FluidSynth's driver plays from the start, so there
-    // it is read here.
-    int started = device->stream
-                      ? gmSoundFontPath() && pulseSynthStreamStart(device->stream, device->synth, loadGmSoundFont)
-                      : device->driver && loadGmSoundFont(device->synth);
+    // Only the font's layout is read here, in a few small reads: its presets
+    // are read as the song selects them, on the thread that plays the song.
+    const char* fontPath = gmSoundFontPath();
+    int fontOpen =
+        device->synth && fontPath && fontOnDemandOpen(&device->font, device->synth, device->settings, fontPath);
+    if (fontOpen && !rawPath) device->stream = pulseSynthStreamOpen(kSampleRate);
+    if (fontOpen && !device->stream) device->driver = openAudioDriver(device->settings, device->synth, rawPath);
+    int started = device->stream ? pulseSynthStreamStart(device->stream, device->synth, &device->font)
+                                 : device->driver != nullptr;
     if (!started) {
         closeDevice(device);
         return nullptr;
@@ -79,7 +79,7 @@ void sendShort(MusicDevice* device, uint32_t message) {
     if (device->stream)
         pulseSynthStreamShort(device->stream, message);
     else
-        synthSendShort(device->synth, message);
+        fontOnDemandShort(&device->font, device->synth, message);
 }
 
 // The bytes are copied or acted on before returning, so the caller's buffer

@@ -1,6 +1,7 @@
 #include "platform/desktop/music_module/pulse_synth_stream.h"
 
 #include "platform/common/fluid_gm_synth.h"
+#include "platform/desktop/music_module/font_on_demand.h"
 #include "platform/desktop/music_module/timed_midi.h"
 
 #include <fluidsynth.h>
@@ -9,6 +10,7 @@
 #include <pulse/mainloop.h>
 #include <pulse/stream.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -27,6 +29,10 @@ constexpr int kChunkFrames = 4096;
 constexpr int kBufferedChunks = 2;
 constexpr int kBlockFrames = 64;
 constexpr size_t kChunkBytes = kChunkFrames * 2 * sizeof(float);
+// FluidSynth mixes into buffers of 8192 frames and touches as much of them as
+// one write asks for: written 512 frames at a time, most of their pages are
+// never touched.
+constexpr int64_t kWriteFrames = 512;
 // A server that takes the connection but never answers is given up on.
 constexpr std::chrono::seconds kConnectTimeout(3);
 
@@ -35,9 +41,9 @@ int64_t nowNs() {
         .count();
 }
 
-void play(fluid_synth_t* synth, const TimedMidi& message) {
+void play(fluid_synth_t* synth, FontOnDemand* font, const TimedMidi& message) {
     switch (message.kind) {
-    case TimedMidiShort: synthSendShort(synth, message.message); break;
+    case TimedMidiShort: fontOnDemandShort(font, synth, message.message); break;
     case TimedMidiLong: synthSendLong(synth, message.bytes, message.length); break;
     case TimedMidiSilence: synthSilenceAll(synth); break;
     }
@@ -53,7 +59,7 @@ struct PulseSynthStream {
     pa_context* context;
     pa_stream* pulse;
     fluid_synth_t* synth;
-    int (*loadFont)(fluid_synth_t*);
+    FontOnDemand* font;
     StreamClock clock;
     TimedMidiQueue queue;
     int64_t frame;
@@ -73,11 +79,13 @@ void renderChunk(PulseSynthStream* stream) {
     for (int64_t at = frame; at < chunkEnd;) {
         int64_t dueBefore = streamClockArrivalOf(&stream->clock, at + kBlockFrames);
         TimedMidi message;
-        while (timedMidiPopBefore(&stream->queue, dueBefore, &message)) play(stream->synth, message);
+        while (timedMidiPopBefore(&stream->queue, dueBefore, &message)) play(stream->synth, stream->font, message);
         int64_t until = timedMidiRenderUntil(&stream->queue, &stream->clock, at, kBlockFrames, chunkEnd);
-        float* out = stream->samples + 2 * (at - frame);
-        fluid_synth_write_float(stream->synth, (int)(until - at), out, 0, 2, out, 1, 2);
-        at = until;
+        for (; at < until; at += std::min<int64_t>(until - at, kWriteFrames)) {
+            float* out = stream->samples + 2 * (at - frame);
+            int frames = (int)std::min<int64_t>(until - at, kWriteFrames);
+            fluid_synth_write_float(stream->synth, frames, out, 0, 2, out, 1, 2);
+        }
     }
     stream->frame = chunkEnd;
 }
@@ -99,10 +107,6 @@ int streamAlive(const PulseSynthStream* stream) {
 
 void run(PulseSynthStream* stream) {
     pthread_setname_np(pthread_self(), "music-synth");  // for the measuring script
-    // Reading the sound font takes a good part of the saver's start: done
-    // here, it does not hold back the first frame. Messages sent meanwhile
-    // wait in the queue.
-    if (!stream->loadFont(stream->synth)) return;
     pa_stream_set_write_callback(stream->pulse, onWritable, stream);
     size_t room = pa_stream_writable_size(stream->pulse);
     if (room != (size_t)-1) onWritable(stream->pulse, room, stream);
@@ -189,9 +193,9 @@ PulseSynthStream* pulseSynthStreamOpen(double sampleRate) {
     return stream;
 }
 
-int pulseSynthStreamStart(PulseSynthStream* stream, fluid_synth_t* synth, int (*loadFont)(fluid_synth_t*)) {
+int pulseSynthStreamStart(PulseSynthStream* stream, fluid_synth_t* synth, FontOnDemand* font) {
     stream->synth = synth;
-    stream->loadFont = loadFont;
+    stream->font = font;
     stream->running.store(true);
     stream->thread = std::thread(run, stream);
     return 1;

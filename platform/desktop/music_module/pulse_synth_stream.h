@@ -8,15 +8,16 @@
 #include <cstdint>
 
 typedef struct _fluid_synth_t fluid_synth_t;
+struct FontOnDemand;
 struct PulseSynthStream;
 
 // Connects to the PulseAudio server: nullptr when there is none. Nothing is
 // played until pulseSynthStreamStart.
 PulseSynthStream* pulseSynthStreamOpen(double sampleRate);
-// Starts the sound thread on the synth, which must outlive the stream: 1 done.
-// The thread first calls loadFont on the synth (reading a sound font is
-// slow), and plays nothing if that fails.
-int pulseSynthStreamStart(PulseSynthStream* stream, fluid_synth_t* synth, int (*loadFont)(fluid_synth_t*));
+// Starts the sound thread on the synth and its font, which must outlive the
+// stream: 1 done. The thread reads the font's presets as the song selects
+// them.
+int pulseSynthStreamStart(PulseSynthStream* stream, fluid_synth_t* synth, FontOnDemand* font);
 // Stops the thread and disconnects; what is still buffered is dropped.
 void pulseSynthStreamClose(PulseSynthStream* stream);
 
