@@ -8,6 +8,7 @@
 #include "platform/desktop/desktop_platform.h"
 #include "platform/desktop/layer_saver.h"
 #include "platform/desktop/present_window.h"
+#include "platform/desktop/saver_program.h"
 #include "platform/desktop/saver_covers.h"
 #include "platform/desktop/stop_signals.h"
 #include "platform/desktop/x11_helpers.h"
@@ -370,9 +371,8 @@ void keepSaverInFront() {
 
 }  // namespace
 
-void desktopInit(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
+void desktopInit(const EarlyStart* early) {
+    if (early && early->display) x11Adopt(early->display, (WindowHandle)early->blank);
     installStopSignals(endOnStopSignal);
 }
 
