@@ -33,9 +33,8 @@ int trusted(const char* path, int wantFolder) {
     return st.st_uid == 0 || st.st_uid == getuid();
 }
 
-}  // namespace
-
-void* openOwnModule(const char* file) {
+// `binding`: RTLD_NOW or RTLD_LAZY.
+void* openModule(const char* file, int binding) {
     char folder[PATH_MAX];
     if (!file || !executableFolder(folder, sizeof folder)) return nullptr;
     char libraryFolder[PATH_MAX + 8];
@@ -43,11 +42,11 @@ void* openOwnModule(const char* file) {
     snprintf(libraryFolder, sizeof libraryFolder, "%s/lib", folder);
     if (snprintf(path, sizeof path, "%s/%s", libraryFolder, file) >= (int)sizeof path) return nullptr;
     if (!trusted(libraryFolder, 1) || !trusted(path, 0)) return nullptr;
-    return dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    return dlopen(path, binding | RTLD_LOCAL);
 }
 
-void* ownModuleEntry(const char* file, const char* entry) {
-    void* module = openOwnModule(file);
+void* moduleEntry(const char* file, const char* entry, int binding) {
+    void* module = openModule(file, binding);
     void* function = module ? dlsym(module, entry) : nullptr;
     if (!function) {
         const char* why = dlerror();
@@ -55,3 +54,11 @@ void* ownModuleEntry(const char* file, const char* entry) {
     }
     return function;
 }
+
+}  // namespace
+
+void* openOwnModule(const char* file) { return openModule(file, RTLD_NOW); }
+
+void* ownModuleEntry(const char* file, const char* entry) { return moduleEntry(file, entry, RTLD_NOW); }
+
+void* ownModuleEntryLazy(const char* file, const char* entry) { return moduleEntry(file, entry, RTLD_LAZY); }

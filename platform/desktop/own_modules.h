@@ -11,3 +11,8 @@ void* openOwnModule(const char* file);
 // and the music; nullptr, with a line on stderr saying why, when the module
 // is missing, could have been replaced, or does not have it.
 void* ownModuleEntry(const char* file, const char* entry);
+// The same with the libraries the module brings bound as their functions are
+// first called (where their own flags allow), as the loader binds an
+// executable's: the program proper brings fifty-odd, and binding all their
+// symbols at once would add 2 ms to every start.
+void* ownModuleEntryLazy(const char* file, const char* entry);

@@ -57,7 +57,7 @@ void showEarlyBlank(EarlyStart* early) {
 int main(int argc, char** argv) {
     EarlyStart early = {nullptr, 0, -1};
     if (plainSaverStart(argc, argv)) showEarlyBlank(&early);
-    SaverProgramMain program = (SaverProgramMain)ownModuleEntry(kSaverProgramFile, kSaverProgramEntry);
+    SaverProgramMain program = (SaverProgramMain)ownModuleEntryLazy(kSaverProgramFile, kSaverProgramEntry);
     if (!program) return 1;
     return program(argc, argv, &early);
 }
