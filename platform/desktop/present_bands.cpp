@@ -86,14 +86,7 @@ int bandsCompose(FrameBands* bands, const uint16_t* bits, int stridePixels, int 
     int scaled = area.width != width || area.height != height;
     if (whole || bands->width != width || bands->height != height || scaled != (bands->wide != nullptr))
         bands->valid = 0;
-    if (!bands->valid) {
-        bandsRelease(bands);
-        bands->width = width;
-        bands->height = height;
-        bands->previous = (uint16_t*)malloc((size_t)width * (size_t)height * 2);
-        if (scaled) bands->wide = (uint32_t*)malloc((size_t)width * (size_t)height * 4);
-        if (!bands->previous || (scaled && !bands->wide)) return -1;
-    }
+    if (!bands->valid && !bandsReserve(bands, width, height, scaled)) return -1;
     pixman_image_t* frame = bottomUpFrameImage(bits, stridePixels, width, height);
     pixman_image_t* wide =
         bands->wide ? pixman_image_create_bits_no_clear(PIXMAN_x8r8g8b8, width, height, bands->wide, width * 4)
@@ -112,6 +105,17 @@ int bandsCompose(FrameBands* bands, const uint16_t* bits, int stridePixels, int 
     pixman_image_unref(frame);
     bands->valid = 1;
     return list.count;
+}
+
+int bandsReserve(FrameBands* bands, int width, int height, int scaled) {
+    if (bands->previous && bands->width == width && bands->height == height && scaled == (bands->wide != nullptr))
+        return 1;
+    bandsRelease(bands);
+    bands->width = width;
+    bands->height = height;
+    bands->previous = (uint16_t*)malloc((size_t)width * (size_t)height * 2);
+    if (scaled) bands->wide = (uint32_t*)malloc((size_t)width * (size_t)height * 4);
+    return bands->previous && (!scaled || bands->wide);
 }
 
 void bandsRelease(FrameBands* bands) {
