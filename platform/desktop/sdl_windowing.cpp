@@ -131,11 +131,14 @@ bool saverWantsInput(DesktopWindow* w) {
     return w && w->kind == WindowKindSaver && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_KEYBOARD_GRABBED);
 }
 
-// Puts the saver's windows where the monitors are now.
-void placeSaver(DesktopWindow* w, int rootWidth, int rootHeight) {
-    SaverLayout layout = measureSaverLayout(rootWidth, rootHeight);
-    SDL_SetWindowPosition(w->sdl, layout.scene.x, layout.scene.y);
-    SDL_SetWindowSize(w->sdl, layout.scene.w, layout.scene.h);
+// Puts the saver's windows where `layout` has them. `sceneInPlace`: the
+// scene's window was just made there, and SDL's moves would only wait for
+// the server to confirm a place it already has, a dozen round trips.
+void arrangeSaver(DesktopWindow* w, const SaverLayout& layout, int sceneInPlace) {
+    if (!sceneInPlace) {
+        SDL_SetWindowPosition(w->sdl, layout.scene.x, layout.scene.y);
+        SDL_SetWindowSize(w->sdl, layout.scene.w, layout.scene.h);
+    }
     presenterInvalidate(&w->present);
     showCovers(layout, gSaverTitle.c_str());
     // The pointer grab would keep the pointer on the scene's monitor; with
@@ -145,6 +148,11 @@ void placeSaver(DesktopWindow* w, int rootWidth, int rootHeight) {
     // window takes it back.
     SDL_RaiseWindow(w->sdl);
     if (saverWantsInput(w)) SDL_SetWindowInputFocus(w->sdl);
+}
+
+// Puts the saver's windows where the monitors are now.
+void placeSaver(DesktopWindow* w, int rootWidth, int rootHeight) {
+    arrangeSaver(w, measureSaverLayout(rootWidth, rootHeight), 0);
 }
 
 void dropBlank() {
@@ -399,6 +407,7 @@ WindowHandle platCreateWindow(const char* className, int kind, WindowHandle pare
                               const char* title) {
     if (gClassName != className) return 0;
     DesktopWindow* slot = nullptr;
+    SaverLayout layout{};  // the saver's: where its window is made
     for (DesktopWindow& w : gWindows)
         if (!w.proc) {
             slot = &w;
@@ -432,7 +441,7 @@ WindowHandle platCreateWindow(const char* className, int kind, WindowHandle pare
         // The scene's monitor, above everything else; the other monitors
         // get black covers once the window is made.
         SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
-        SaverLayout layout = measureSaverLayout(0, 0);
+        layout = measureSaverLayout(0, 0);
         Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SHOWN;
         // Without X11 (a Wayland compositor) only a full-screen window covers
         // the output.
@@ -455,7 +464,7 @@ WindowHandle platCreateWindow(const char* className, int kind, WindowHandle pare
         post(slot->handle, WM_ACTIVATEAPP, 1, 0);
     } else if (kind == WindowKindSaver) {
         SDL_SetWindowKeyboardGrab(slot->sdl, SDL_TRUE);
-        placeSaver(slot, 0, 0);
+        arrangeSaver(slot, layout, 1);
         // Another client may destroy the window, or the display change size.
         x11WatchHost(slot->handle);
         x11WatchHost(x11RootWindow());
