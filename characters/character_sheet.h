@@ -33,7 +33,6 @@ struct CharacterSheet {
     int32_t* sequenceStarts;           // sequenceCount entries; -1: a sequence without frames
     uint16_t* frameLists;              // frameListLength entries
     FrameRect* frameRects;             // rectCount entries
-    uint8_t* picture;                  // packed DIB; freed once drawn into the sheet picture
 };
 
 inline int32_t sheetRectCount(const CharacterSheet& s) { return s.header[SheetRectCount]; }
@@ -49,6 +48,10 @@ int loadCharacterSheet(CharacterSheet** slot, Surface* picture, Surface* mask, c
 
 // Copies a block that checkSheetBlock accepted into the sheet's own tables.
 // 1 ok, 0 when a table cannot be allocated (the tables made so far stay).
+// The picture is not copied: it is drawn from the block, at
+// sheetPictureOffset, into the sheet's surface.
 int readSheetTables(CharacterSheet* sheet, const uint8_t* block);
+// Where the packed picture (header, colour table, pixels) starts in the block.
+uint64_t sheetPictureOffset(const CharacterSheet& sheet);
 void freeSheetTables(CharacterSheet* sheet);
 void destroyCharacterSheet(CharacterSheet** slot);

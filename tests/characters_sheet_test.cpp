@@ -46,7 +46,7 @@ TEST_F(CharacterSheetLoad, ShippedBlockParsesToItsTables) {
     EXPECT_EQ(s.frameRects[8].right, 96);
     EXPECT_EQ(s.frameRects[47].left, 448);
     EXPECT_EQ(s.frameRects[47].bottom, 672);
-    EXPECT_EQ(s.picture, nullptr);  // freed once drawn
+    EXPECT_EQ(sheetPictureOffset(s), 1540u);
 
     const uint8_t* block = nullptr;
     uint32_t size = 0;
@@ -161,7 +161,7 @@ TEST_F(CharacterSheetLoad, AllocationFailuresShowTheirMessages) {
     offerBlock(packBlock(smallSheet()));
     const std::string brd = std::string(textOf(kEnglishTexts, TextBrdLoadFailed)) + "|" + textOf(kEnglishTexts, TextCaptionBrdLoad);
     const std::string surface = std::string(textOf(kEnglishTexts, TextSurfaceCreateFailed)) + "|" + textOf(kEnglishTexts, TextCaptionCheck);
-    // Allocations in order: the record, the four tables, then the surfaces.
+    // Allocations in order: the record, the three tables, then the two surfaces.
     struct Case {
         int failAt;
         std::string message;
