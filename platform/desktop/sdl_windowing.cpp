@@ -47,6 +47,7 @@ struct Timer {
     uint32_t periodMs;
     uint64_t dueMs;
     int active;
+    int firstTick;  // the first tick, not yet taken: it comes before waiting input
 };
 
 std::string gClassName;
@@ -170,16 +171,30 @@ int ensureVideo() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (const char* driver = forcedVideoDriver()) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
     // SDL's start opens an X input method, which parses the locale's whole
-    // table of compose sequences (half a megabyte, some 15 ms). SDL hands us
-    // keys, never composed text: it gets an empty table, for its start alone;
-    // what the program runs later (dialogs, the password prompt) has the
-    // user's.
-    const char* userTable = getenv("XCOMPOSEFILE");
-    std::string keptTable = userTable ? userTable : "";
-    setenv("XCOMPOSEFILE", "/dev/null", 1);
+    // table of compose sequences (half a megabyte, some 15 ms), and for it
+    // switches to the user's locale and back, loading the C library's and
+    // Xlib's locale files (half a millisecond). SDL hands us keys, never
+    // composed text: it gets an empty table in the plain C locale, for its
+    // start alone; what the program runs later (dialogs, the password
+    // prompt) has the user's.
+    struct StartVariable {
+        const char* name;
+        const char* value;
+    };
+    const StartVariable forStart[2] = {{"XCOMPOSEFILE", "/dev/null"}, {"LC_ALL", "C"}};
+    std::string kept[2];
+    int had[2];
+    for (int i = 0; i < 2; ++i) {
+        const char* user = getenv(forStart[i].name);
+        had[i] = user != nullptr;
+        kept[i] = user ? user : "";
+        setenv(forStart[i].name, forStart[i].value, 1);
+    }
     int started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    if (userTable) setenv("XCOMPOSEFILE", keptTable.c_str(), 1);
-    else unsetenv("XCOMPOSEFILE");
+    for (int i = 0; i < 2; ++i) {
+        if (had[i]) setenv(forStart[i].name, kept[i].c_str(), 1);
+        else unsetenv(forStart[i].name);
+    }
     if (!started) {
         fprintf(stderr, "snowlark: no display: %s\n", SDL_GetError());
         return 0;
@@ -299,6 +314,17 @@ int nextTimerWait(uint64_t now) {
         if (left < wait) wait = left;
     }
     return wait;
+}
+
+// A new timer's first tick, at once.
+int takeFirstTick(WindowMessage* message) {
+    for (Timer& t : gTimers) {
+        if (!t.active || !t.firstTick) continue;
+        t.firstTick = 0;
+        *message = WindowMessage{t.window, WM_TIMER, t.id, 0};
+        return 1;
+    }
+    return 0;
 }
 
 // A due timer yields one WM_TIMER; ticks missed while busy are not made up.
@@ -527,6 +553,7 @@ int platGetMessage(WindowMessage* message) {
         if (posted::take(&gPosted, message)) return 1;
         if (posted::takeQuit(&gPosted, message)) return 0;
         if (stopSignalArrived()) endOnStopSignal();
+        if (takeFirstTick(message)) return 1;
         keepSaverInFront();
         SDL_Event e;
         if (gVideoReady) {
@@ -578,11 +605,13 @@ uintptr_t platSetTimer(WindowHandle window, uintptr_t id, uint32_t periodMs) {
             return id ? id : 1;
         }
     }
-    // A new timer's first tick comes at once, not a period later: the scene
-    // draws its first frame as soon as its window is up.
+    // A new timer's first tick comes at once, not a period later, and ahead
+    // of the window system's events waiting then: the scene draws its first
+    // frame as soon as its window is up, not after SDL has gone through the
+    // new window's focus and grab, which costs it a score of round trips.
     for (Timer& t : gTimers) {
         if (!t.active) {
-            t = Timer{window, id, periodMs, platMonotonicMs(), 1};
+            t = Timer{window, id, periodMs, platMonotonicMs() + periodMs, 1, 1};
             return id ? id : 1;
         }
     }
