@@ -1,11 +1,10 @@
 // The pictures the scene decodes at every start, from the resources compiled
 // into the program: the station (640 x 480, run-length coded), the character
-// sheet (768 x 1120) and its mask, each into memory already written once, so
+// sheet (768 x 1120), each into memory already written once, so
 // that what is timed is the decoding and not the first touch of new pages.
 //   picture_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 #include "characters/character_sheet.h"
 #include "characters/sheet_block.h"
-#include "characters/sheet_mask.h"
 #include "platform/resources.h"
 #include "render/bitmap_resource.h"
 #include "render/pixel_format.h"
@@ -73,23 +72,9 @@ void BM_SheetPicture(benchmark::State& state) {
     state.SetItemsProcessed((int64_t)state.iterations() * s.width * s.height);
 }
 
-void BM_SheetMask(benchmark::State& state) {
-    SheetPicture s = sheetPicture();
-    if (!s.picture) return state.SkipWithError("no sheet");
-    size_t count = (size_t)s.width * (size_t)s.height;
-    std::vector<uint16_t> bits(count, 1), mask(count, 1);
-    drawSheet(s, bits);
-    for (auto _ : state) {
-        buildSheetMask(kFiveFiveFive, mask.data(), bits.data(), (uint32_t)count);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed((int64_t)state.iterations() * (int64_t)count);
-}
-
 }  // namespace
 
 BENCHMARK(BM_StationPicture);
 BENCHMARK(BM_SheetPicture);
-BENCHMARK(BM_SheetMask);
 
 BENCHMARK_MAIN();

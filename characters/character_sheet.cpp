@@ -1,7 +1,6 @@
 #include "characters/character_sheet.h"
 
 #include "characters/sheet_block.h"
-#include "characters/sheet_mask.h"
 #include "platform/memory.h"
 #include "platform/resources.h"
 #include "platform/windowing.h"
@@ -75,8 +74,7 @@ void destroyCharacterSheet(CharacterSheet** slot) {
     *slot = nullptr;
 }
 
-int loadCharacterSheet(CharacterSheet** slot, Surface* picture, Surface* mask, const PixelFormat& format,
-                       const TextTable& texts) {
+int loadCharacterSheet(CharacterSheet** slot, Surface* picture, const PixelFormat& format, const TextTable& texts) {
     destroyCharacterSheet(slot);
     *slot = (CharacterSheet*)platAllocate(sizeof(CharacterSheet));
     if (!*slot) {
@@ -96,10 +94,5 @@ int loadCharacterSheet(CharacterSheet** slot, Surface* picture, Surface* mask, c
     BitmapInfoHeader h = readPictureHeader(pictureBytes);
     // createSurface shows its own message when it fails.
     if (!createSurface(picture, 16, h.biWidth, h.biHeight, texts)) return 0;
-    if (!createSurface(mask, 16, h.biWidth, h.biHeight, texts)) return 0;
-    if (!drawPicture(pictureBytes, (uint32_t)sheetPictureSize(sheet), *picture, format)) return refuse(texts);
-
-    buildSheetMask(format, surfaceBits(*mask), surfaceBits(*picture),
-                   (uint32_t)surfaceWidth(*mask) * (uint32_t)surfaceHeight(*mask));
-    return 1;
+    return drawPicture(pictureBytes, (uint32_t)sheetPictureSize(sheet), *picture, format) ? 1 : refuse(texts);
 }
