@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/select.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -55,6 +56,11 @@ int main(int argc, char** argv) {
         return 127;
     }
     if (fork() != 0) _exit(0);
+    // The watch wants its turn as soon as the server reports the map: on a
+    // loaded machine, at the ordinary priority, it would wait behind the
+    // busy processes and the program, and time its own wait. Where raising
+    // it is not allowed it watches as before.
+    setpriority(PRIO_PROCESS, 0, -10);
     // Events that came before the program went are still read: on a busy
     // machine the watch may get its turn only after the program has ended.
     for (int waited = 0; waited < 200;) {

@@ -115,15 +115,16 @@ void stepActor(Actor* actor, const Act* script, const CharacterSheet& sheet, con
         Surface& dst = *canvas.target;
         const Surface& src = *canvas.sheet;
         Surface& strip = *canvas.ground;
-        const Surface& cut = *canvas.mask;
         const ClipRect screen = {0, 0, kScreenWidth, kScreenHeight};
         const ClipRect stripClip = {0, 0, kScreenWidth, kGroundRows};
         blitKeyed(surfaceBits(dst), surfaceWidth(dst), surfaceHeight(dst), drawX, drawY, &screen,
                   (int32_t)packColor(canvas.format, 0, 0, 0), 1, surfaceBits(src), surfaceWidth(src), surfaceHeight(src), f.left,
                   f.top, f.width, f.height, 1);
-        blitAndMask(surfaceBits(strip), surfaceWidth(strip), surfaceHeight(strip), drawX, drawY - kGroundTop,
-                    &stripClip, -1, 1, surfaceBits(cut), surfaceWidth(cut), surfaceHeight(cut), f.left, f.top,
-                    f.width, f.height, 1);
+        // The snow stays only where the sheet is exactly black (transparent).
+        blitAndShapeMask(surfaceBits(strip), surfaceWidth(strip), surfaceHeight(strip), drawX, drawY - kGroundTop,
+                         &stripClip, (uint16_t)packColor(canvas.format, 0, 0, 0),
+                         (uint16_t)packColor(canvas.format, 255, 255, 255), 1, surfaceBits(src), surfaceWidth(src),
+                         surfaceHeight(src), f.left, f.top, f.width, f.height, 1);
     }
 
     if (actor->seenThisAct) {

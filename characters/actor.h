@@ -42,10 +42,9 @@ ActorFrame currentActorFrame(const CharacterSheet& sheet, int32_t character, int
 // What the characters draw on and draw from.
 struct ActorCanvas {
     Surface* target;      // the frame being drawn
-    Surface* ground;      // the settled snow, cut by the shapes
+    Surface* ground;      // the settled snow, cut by the shapes (where the sheet is not black)
     const Surface* sheet; // the character sheet's picture
-    const Surface* mask;  // white where the sheet is transparent
-    PixelFormat format;   // the layout of all four
+    PixelFormat format;   // the layout of all three
 };
 
 void resetActor(Actor* actor);

@@ -33,7 +33,6 @@ struct CharacterSheet {
     int32_t* sequenceStarts;           // sequenceCount entries; -1: a sequence without frames
     uint16_t* frameLists;              // frameListLength entries
     FrameRect* frameRects;             // rectCount entries
-    uint8_t* picture;                  // packed DIB; freed once drawn into the sheet picture
 };
 
 inline int32_t sheetRectCount(const CharacterSheet& s) { return s.header[SheetRectCount]; }
@@ -42,13 +41,19 @@ inline int32_t sheetFrameListLength(const CharacterSheet& s) { return s.header[S
 inline int32_t sheetPictureSize(const CharacterSheet& s) { return s.header[SheetPictureSize]; }
 
 // Reads RCDATA 300 into a sheet made in *slot (one already there is freed
-// first) and makes and fills the sheet's picture and its mask in `format`. 1 ok, 0 failed
+// first) and makes and fills the sheet's picture in `format`. 1 ok, 0 failed
 // (a message box has been shown unless the resource is missing); what was made
-// stays in place for the teardown.
-int loadCharacterSheet(CharacterSheet** slot, Surface* picture, Surface* mask, const PixelFormat& format, const TextTable& texts);
+// stays in place for the teardown. The shapes' mask, white where the picture
+// is exactly black, is not made: the blit that cuts the snow works it out
+// (blitAndShapeMask).
+int loadCharacterSheet(CharacterSheet** slot, Surface* picture, const PixelFormat& format, const TextTable& texts);
 
 // Copies a block that checkSheetBlock accepted into the sheet's own tables.
 // 1 ok, 0 when a table cannot be allocated (the tables made so far stay).
+// The picture is not copied: it is drawn from the block, at
+// sheetPictureOffset, into the sheet's surface.
 int readSheetTables(CharacterSheet* sheet, const uint8_t* block);
+// Where the packed picture (header, colour table, pixels) starts in the block.
+uint64_t sheetPictureOffset(const CharacterSheet& sheet);
 void freeSheetTables(CharacterSheet* sheet);
 void destroyCharacterSheet(CharacterSheet** slot);

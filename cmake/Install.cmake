@@ -1,7 +1,8 @@
 # Install rules and the Debian package. The files go where the screen saver
 # hosts look for them:
 #   bin/snowlark-record                       the recorder
-#   libexec/snowlark/snowlark, lib/*.so       the program, its GTK windows, its music, its password
+#   libexec/snowlark/snowlark, lib/*.so       the launcher, the program proper, its GTK windows,
+#                                             its music, its password
 #   libexec/snowlark/lib/snowlark-prompt      components and prompt, found from its own path
 #   bin/snowlark -> ../libexec/snowlark/snowlark
 #   libexec/xscreensaver/snowlark -> ../snowlark/snowlark
@@ -22,7 +23,7 @@ file(MAKE_DIRECTORY ${SNOWLARK_STAGE_DIR})
 
 # The program and its components.
 install(TARGETS snowlark RUNTIME DESTINATION libexec/snowlark)
-install(TARGETS snowlark-password snowlark-mpr snowlark-gtk snowlark-music snowlark-layers
+install(TARGETS snowlark-saver snowlark-password snowlark-mpr snowlark-gtk snowlark-music snowlark-layers
         LIBRARY DESTINATION libexec/snowlark/lib
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 # The verifying component runs the password prompt from its own folder.

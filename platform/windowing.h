@@ -39,7 +39,8 @@ int platFindSaverWindow(const char* className);
 int platClaimSaverLock(const char* className);
 
 // Message queue. platGetMessage blocks for the next message of the thread:
-// posted messages first, then input, then due timers. Returns 0 for WM_QUIT.
+// posted messages first, then input, then due timers; a platform may hand a
+// new timer's first tick out at once, ahead of input. Returns 0 for WM_QUIT.
 int platGetMessage(WindowMessage* message);
 intptr_t platDispatchMessage(const WindowMessage* message);
 int platPostMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);

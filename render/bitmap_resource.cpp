@@ -29,7 +29,8 @@ struct Target {
 };
 
 // Writes `count` pixels of picture row `row` from picture column `col` on,
-// taking colour-table indices from `indices`. Columns outside the picture
+// taking colour-table indices from `indices`, or the one index there for
+// all of them when `step` is 0 (a run). Columns outside the picture
 // (0..pictureWidth) and outside the destination are dropped.
 void putPixels(const Target& t, const uint16_t* colors, int64_t pictureWidth, int64_t row, int64_t col,
                const uint8_t* indices, int64_t count, int64_t step) {
@@ -42,14 +43,26 @@ void putPixels(const Target& t, const uint16_t* colors, int64_t pictureWidth, in
     if (first < -t.x) first = -t.x;
     if (last > t.width - t.x) last = t.width - t.x;
     if (first >= last) return;
-    uint16_t* out = t.bits + (t.height - 1 - dy) * t.width + t.x;
-    for (int64_t c = first; c < last; ++c) out[c] = colors[indices[(c - col) * step]];
+    uint16_t* out = t.bits + (t.height - 1 - dy) * t.width + t.x + first;
+    const uint8_t* in = indices + (first - col);
+    const int n = (int)(last - first);  // at most a row
+    if (step == 0) {
+        const uint16_t color = colors[indices[0]];
+        for (int i = 0; i < n; ++i) out[i] = color;
+    } else {
+        for (int i = 0; i < n; ++i) out[i] = colors[in[i]];
+    }
 }
 
 // Decodes run-length codes into rows counted from the bottom. Returns 1 when
 // the end-of-picture code is reached with nothing damaged on the way.
+// When the whole picture lands inside the destination (the usual case: a
+// picture drawn at its own size into a surface of that size), a code that
+// stays within its row is written straight to the row; any other goes
+// through putPixels' clipping, as every code would.
 int decodeRle8(const Target& t, const uint16_t* colors, int64_t width, int64_t height, const uint8_t* p,
                const uint8_t* end) {
+    const bool direct = t.x == 0 && t.y == 0 && t.width >= width && t.height >= height;
     int64_t col = 0;
     int64_t rowFromBottom = 0;
     int intact = 1;
@@ -60,8 +73,16 @@ int decodeRle8(const Target& t, const uint16_t* colors, int64_t width, int64_t h
         const int64_t row = height - 1 - rowFromBottom;  // negative once past the top row
         if (first > 0) {
             if (row < 0) return 0;  // pixels beyond the last row
-            if (col + first > width) intact = 0;
-            putPixels(t, colors, width, row, col, &p[-1], first, 0);
+            if (col + first > width) {
+                intact = 0;
+                putPixels(t, colors, width, row, col, &p[-1], first, 0);
+            } else if (direct) {
+                uint16_t* out = t.bits + (t.height - 1 - row) * t.width + col;
+                const uint16_t color = colors[p[-1]];
+                for (uint32_t i = 0; i < first; ++i) out[i] = color;
+            } else {
+                putPixels(t, colors, width, row, col, &p[-1], first, 0);
+            }
             col += first;
             continue;
         }
@@ -81,7 +102,12 @@ int decodeRle8(const Target& t, const uint16_t* colors, int64_t width, int64_t h
             const int64_t count = held < second ? held : second;
             if (row < 0) return 0;
             if (col + second > width) intact = 0;
-            putPixels(t, colors, width, row, col, p, count, 1);
+            if (direct && col + count <= width) {
+                uint16_t* out = t.bits + (t.height - 1 - row) * t.width + col;
+                for (int64_t i = 0; i < count; ++i) out[i] = colors[p[i]];
+            } else {
+                putPixels(t, colors, width, row, col, p, count, 1);
+            }
             if (held < padded) return 0;
             col += second;
             p += padded;
@@ -90,16 +116,15 @@ int decodeRle8(const Target& t, const uint16_t* colors, int64_t width, int64_t h
     return 0;  // cut short before the end-of-picture code
 }
 
-}  // namespace
-
-int drawBmpFile(const PixelFormat& format, const uint8_t* data, uint32_t size, uint16_t* dstBits, int32_t dstWidth,
-                int32_t dstHeight, int32_t x, int32_t y) {
-    if (!data || size < kFileHeaderSize + 4 || data[0] != 'B' || data[1] != 'M') return 0;
-    const uint32_t pixelOffset = read32(data + 10);
-    const uint32_t headerSize = read32(data + kFileHeaderSize);
+// The picture whose info header starts at data[headerAt] and whose pixels at
+// data[pixelOffset], of the `size` bytes held at data.
+int decodePicture(const PixelFormat& format, const uint8_t* data, uint32_t size, uint32_t headerAt, uint32_t pixelOffset,
+                  uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t x, int32_t y) {
+    if (size < headerAt + 4) return 0;
+    const uint32_t headerSize = read32(data + headerAt);
     if (headerSize != kCoreHeaderSize && headerSize < kInfoHeaderSize) return 0;
-    if (headerSize > size - kFileHeaderSize) return 0;
-    const uint8_t* h = data + kFileHeaderSize;
+    if (headerSize > size - headerAt) return 0;
+    const uint8_t* h = data + headerAt;
 
     int64_t width, height;
     uint32_t bitCount, compression, colorCount, entrySize;
@@ -128,7 +153,7 @@ int drawBmpFile(const PixelFormat& format, const uint8_t* data, uint32_t size, u
     // The colour table, packed once; entries the file does not hold, and
     // indices beyond the table, draw black.
     uint16_t colors[256] = {};
-    const uint32_t tableStart = kFileHeaderSize + headerSize;
+    const uint32_t tableStart = headerAt + headerSize;
     const uint32_t tableHeld = (size - tableStart) / entrySize;
     const uint32_t entries = colorCount < tableHeld ? colorCount : tableHeld;
     for (uint32_t i = 0; i < entries; ++i) {
@@ -158,6 +183,20 @@ int drawBmpFile(const PixelFormat& format, const uint8_t* data, uint32_t size, u
         if (count < width) return 0;
     }
     return 1;
+}
+
+}  // namespace
+
+int drawBmpFile(const PixelFormat& format, const uint8_t* data, uint32_t size, uint16_t* dstBits, int32_t dstWidth,
+                int32_t dstHeight, int32_t x, int32_t y) {
+    if (!data || size < kFileHeaderSize + 4 || data[0] != 'B' || data[1] != 'M') return 0;
+    return decodePicture(format, data, size, kFileHeaderSize, read32(data + 10), dstBits, dstWidth, dstHeight, x, y);
+}
+
+int drawPackedBmp(const PixelFormat& format, const uint8_t* data, uint32_t size, uint32_t pixelOffset,
+                  uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t x, int32_t y) {
+    if (!data) return 0;
+    return decodePicture(format, data, size, 0, pixelOffset, dstBits, dstWidth, dstHeight, x, y);
 }
 
 void drawBitmapResource(const PixelFormat& format, DcHandle dc, int32_t x, int32_t y, int32_t id) {

@@ -14,3 +14,7 @@ void drawBitmapResource(const PixelFormat& format, DcHandle dc, int32_t x, int32
 // the file was refused or cut short (what could be drawn stays drawn).
 int drawBmpFile(const PixelFormat& format, const uint8_t* data, uint32_t size, uint16_t* dstBits, int32_t dstWidth,
                 int32_t dstHeight, int32_t x, int32_t y);
+// The same from a picture held without the file header, as a packed DIB:
+// the info header at data[0], the pixels at data[pixelOffset].
+int drawPackedBmp(const PixelFormat& format, const uint8_t* data, uint32_t size, uint32_t pixelOffset,
+                  uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t x, int32_t y);

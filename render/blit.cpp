@@ -190,6 +190,13 @@ struct AndSource {
     template <class V>
     PIXEL_INLINE V operator()(V s, V d) const { return V(s & d); }
 };
+struct AndShapeMask {
+    uint16_t clear, keep;
+    template <class V>
+    PIXEL_INLINE V operator()(V s, V d) const {
+        return s == clear ? V(d & keep) : V(d & 0);
+    }
+};
 // A channel's sum stays a multiple of its lowest bit, so comparing it with
 // the mask saturates the channel; bits in no mask drop out.
 struct AddChannels {
@@ -237,6 +244,18 @@ PIXEL_LOOP_CLONES void blitAndMask(uint16_t* dstBits, int32_t dstWidth, int32_t 
                      srcY, width, height, srcBottomUp, &walk))
         return;
     walkLanes(walk, key, AndSource{});
+}
+
+PIXEL_LOOP_CLONES void blitAndShapeMask(uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t dstX,
+                                         int32_t dstY, const ClipRect* clip, uint16_t clear, uint16_t keep,
+                                         int32_t dstBottomUp, const uint16_t* srcBits, int32_t srcWidth,
+                                         int32_t srcHeight, int32_t srcX, int32_t srcY, int32_t width,
+                                         int32_t height, int32_t srcBottomUp) {
+    RowWalk walk;
+    if (!prepareWalk(dstBits, dstWidth, dstHeight, dstX, dstY, clip, dstBottomUp, srcBits, srcWidth, srcHeight, srcX,
+                     srcY, width, height, srcBottomUp, &walk))
+        return;
+    walkLanes(walk, -1, AndShapeMask{clear, keep});
 }
 
 PIXEL_LOOP_CLONES void blitAdd(const PixelFormat& format, uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t dstX, int32_t dstY,

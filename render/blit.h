@@ -19,6 +19,13 @@ void blitKeyed(uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t d
 void blitAndMask(uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t dstX, int32_t dstY,
                  const ClipRect* clip, int32_t key, int32_t dstBottomUp, const uint16_t* srcBits, int32_t srcWidth,
                  int32_t srcHeight, int32_t srcX, int32_t srcY, int32_t width, int32_t height, int32_t srcBottomUp);
+// blitAndMask through the mask of the source's shape, without making it: the
+// destination is and-ed with `keep` where the source pixel is `clear`, and
+// turns 0 where it is anything else. (No transparent source value.)
+void blitAndShapeMask(uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t dstX, int32_t dstY,
+                      const ClipRect* clip, uint16_t clear, uint16_t keep, int32_t dstBottomUp,
+                      const uint16_t* srcBits, int32_t srcWidth, int32_t srcHeight, int32_t srcX, int32_t srcY,
+                      int32_t width, int32_t height, int32_t srcBottomUp);
 
 // The adding blits saturate each channel of `format` on its own.
 void blitAdd(const PixelFormat& format, uint16_t* dstBits, int32_t dstWidth, int32_t dstHeight, int32_t dstX, int32_t dstY,

@@ -57,7 +57,7 @@ int setupScene(Scene& scene, const SaverSettings& settings, WindowHandle window,
     buildFlakeSprites(scene.flakeSprites, scene.pixelFormat);
 
     // The loader has shown its own message, if any.
-    if (!loadCharacterSheet(&scene.sheet, &scene.sheetPicture, &scene.sheetMask, scene.pixelFormat, texts)) return 0;
+    if (!loadCharacterSheet(&scene.sheet, &scene.sheetPicture, scene.pixelFormat, texts)) return 0;
     resetActor(&scene.actors[0]);
     resetActor(&scene.actors[1]);  // also when characters are not shown
     if (!startSceneMusic(&scene.sequencer, settings.playMusic)) return 0;  // the song resource is missing
@@ -80,7 +80,7 @@ void drawFrame(Scene& scene) {
     if (scene.settings.showCharacters) {
         // The farther actor first, the nearer one over it.
         stepActors(scene.actors, *scene.sheet,
-                   ActorCanvas{&back, &scene.groundStrip, &scene.sheetPicture, &scene.sheetMask, scene.pixelFormat});
+                   ActorCanvas{&back, &scene.groundStrip, &scene.sheetPicture, scene.pixelFormat});
         // The settled snow over everything but fresh tracks.
         compositeGroundStrip(back, scene.groundStrip, scene.pixelFormat);
     }
@@ -91,8 +91,8 @@ void drawFrame(Scene& scene) {
 void teardownScene(Scene& scene) {
     stopSceneMusic(&scene.sequencer);
     destroyCharacterSheet(&scene.sheet);
-    Surface* surfaces[] = {&scene.backBuffer,  &scene.composite, &scene.groundStrip,      &scene.sheetPicture,
-                           &scene.sheetMask,   &scene.wipeMask,  &scene.backgroundPicture};
+    Surface* surfaces[] = {&scene.backBuffer, &scene.composite, &scene.groundStrip, &scene.sheetPicture,
+                           &scene.wipeMask,   &scene.backgroundPicture};
     for (Surface* surface : surfaces) destroySurface(surface);
     for (Surface& glow : scene.flakeSprites.glow) destroySurface(&glow);
     if (scene.font) {

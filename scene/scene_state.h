@@ -26,7 +26,6 @@ struct Scene {
     Surface composite;          // the background as it stands in this frame
     Surface groundStrip;        // the settled snow
     Surface sheetPicture;       // the character sheet
-    Surface sheetMask;          // white where the sheet is transparent
     Surface wipeMask;           // the 16 dither tiles of the wipe
     Surface backgroundPicture;  // the current station picture
     FlakeSprites flakeSprites;

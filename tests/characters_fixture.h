@@ -140,17 +140,17 @@ inline Parts smallSheet(uint32_t compression = 0) {
 }
 
 // What the characters work with: the screen and the ground strip they draw
-// on, the sheet's picture and mask, the sheet and the two actors.
+// on, the sheet's picture, the sheet and the two actors.
 struct Stage {
-    Surface back, strip, sheetPicture, sheetMask;
+    Surface back, strip, sheetPicture;
     CharacterSheet* sheet;
     Actor actors[2];
     PixelFormat format;
 
-    ActorCanvas canvas() { return ActorCanvas{&back, &strip, &sheetPicture, &sheetMask, format}; }
-    int loadSheet() { return loadCharacterSheet(&sheet, &sheetPicture, &sheetMask, format, kEnglishTexts); }
+    ActorCanvas canvas() { return ActorCanvas{&back, &strip, &sheetPicture, format}; }
+    int loadSheet() { return loadCharacterSheet(&sheet, &sheetPicture, format, kEnglishTexts); }
     void releaseSurfaces() {
-        for (Surface* s : {&back, &strip, &sheetPicture, &sheetMask}) destroySurface(s);
+        for (Surface* s : {&back, &strip, &sheetPicture}) destroySurface(s);
     }
     // Frees everything while the platform's handles still exist.
     void release() {

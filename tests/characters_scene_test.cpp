@@ -45,7 +45,6 @@ TEST_F(CharactersInScene, ActorsAreResetAtSetUpAndSteppedOnlyWhenShown) {
         }
         ASSERT_NE(scene->sheet, nullptr);
         EXPECT_NE(surfaceBits(scene->sheetPicture), nullptr);
-        EXPECT_NE(surfaceBits(scene->sheetMask), nullptr);
         for (int frame = 0; frame < 3; ++frame) drawFrame(*scene);
         if (shown) {
             // Actor 0 came in at x 680 and moves 3 on every second step.

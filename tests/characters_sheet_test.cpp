@@ -1,8 +1,8 @@
 // Loading the BRD block: the tables it yields, the picture drawn into the
-// sheet surface, the mask, and the blocks it refuses.
+// sheet surface, the shapes it cuts out of the snow, and the blocks it refuses.
 #include "characters/character_sheet.h"
 #include "characters/sheet_block.h"
-#include "characters/sheet_mask.h"
+#include "render/blit.h"
 #include "characters_fixture.h"
 #include "texts/texts.h"
 
@@ -14,6 +14,17 @@
 namespace {
 
 using namespace chars;
+
+// The snow a character cuts: a strip of white the sheet's size, cut as the
+// actors cut the settled snow, read at picture (x, y).
+uint16_t snowLeftAt(const Stage& stage, int x, int y) {
+    const Surface& sheet = stage.sheetPicture;
+    const int width = surfaceWidth(sheet), height = surfaceHeight(sheet);
+    std::vector<uint16_t> snow((size_t)width * (size_t)height, 0x7FFF);
+    blitAndShapeMask(snow.data(), width, height, 0, 0, nullptr, 0x0000, 0x7FFF, 1, surfaceBits(sheet), width, height,
+                     0, 0, width, height, 1);
+    return snow[(size_t)(height - 1 - y) * (size_t)width + (size_t)x];
+}
 
 class CharacterSheetLoad : public testing::Test {
 protected:
@@ -46,7 +57,7 @@ TEST_F(CharacterSheetLoad, ShippedBlockParsesToItsTables) {
     EXPECT_EQ(s.frameRects[8].right, 96);
     EXPECT_EQ(s.frameRects[47].left, 448);
     EXPECT_EQ(s.frameRects[47].bottom, 672);
-    EXPECT_EQ(s.picture, nullptr);  // freed once drawn
+    EXPECT_EQ(sheetPictureOffset(s), 1540u);
 
     const uint8_t* block = nullptr;
     uint32_t size = 0;
@@ -56,12 +67,10 @@ TEST_F(CharacterSheetLoad, ShippedBlockParsesToItsTables) {
     EXPECT_EQ(h.biHeight, 1120);
     EXPECT_EQ(surfaceWidth(stage.sheetPicture), 768);
     EXPECT_EQ(surfaceHeight(stage.sheetPicture), 1120);
-    EXPECT_EQ(surfaceWidth(stage.sheetMask), 768);
-    EXPECT_EQ(surfaceHeight(stage.sheetMask), 1120);
     EXPECT_TRUE(scripted::record.messageBoxes.empty());
 }
 
-TEST_F(CharacterSheetLoad, PictureAndMaskFollowTheColourTable) {
+TEST_F(CharacterSheetLoad, PictureAndCutFollowTheColourTable) {
     for (uint32_t compression : {0u, 1u}) {
         SCOPED_TRACE(compression);
         resetProcessState();
@@ -69,14 +78,13 @@ TEST_F(CharacterSheetLoad, PictureAndMaskFollowTheColourTable) {
         offerBlock(packBlock(smallSheet(compression)));
         ASSERT_EQ(stage.loadSheet(), 1);
         const Surface& sheet = stage.sheetPicture;
-        const Surface& mask = stage.sheetMask;
         const uint16_t colour[4] = {0x7C00, 0x03E0, 0x001F, 0x7FFF};
         for (int k = 0; k < 4; ++k) {
             EXPECT_EQ(pixelAt(sheet, 4 * k, 0), colour[k]);
             EXPECT_EQ(pixelAt(sheet, 4 * k + 3, 7), colour[k]);
             EXPECT_EQ(pixelAt(sheet, 4 * k + 1, 2), 0);
-            EXPECT_EQ(pixelAt(mask, 4 * k, 0), 0);
-            EXPECT_EQ(pixelAt(mask, 4 * k + 1, 2), 0x7FFF);
+            EXPECT_EQ(snowLeftAt(stage, 4 * k, 0), 0);
+            EXPECT_EQ(snowLeftAt(stage, 4 * k + 1, 2), 0x7FFF);
         }
     }
 }
@@ -114,10 +122,10 @@ TEST_F(CharacterSheetLoad, PixelDataStartsBehindADeclaredShortColourTable) {
 
 TEST_F(CharacterSheetLoad, OnlyExactBlackIsTransparent) {
     const uint16_t sheet[] = {0x0000, 0x0001, 0x0421, 0x7FFF, 0x8000, 0x0000};
-    uint16_t mask[6] = {1, 1, 1, 1, 1, 1};
-    buildSheetMask(stage.format, mask, sheet, 6);
-    const uint16_t expected[] = {0x7FFF, 0, 0, 0, 0, 0x7FFF};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(mask[i], expected[i]) << i;
+    uint16_t snow[6] = {0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x1234};
+    blitAndShapeMask(snow, 6, 1, 0, 0, nullptr, 0x0000, 0x7FFF, 1, sheet, 6, 1, 0, 0, 6, 1, 1);
+    const uint16_t expected[] = {0x7FFF, 0, 0, 0, 0, 0x1234};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(snow[i], expected[i]) << i;
 
     // Through the loader: (7, 7, 7) packs to black in 5-5-5 and is therefore
     // transparent; (8, 8, 8) packs to 0x0421 and is not.
@@ -132,9 +140,9 @@ TEST_F(CharacterSheetLoad, OnlyExactBlackIsTransparent) {
     parts.picture = packPicture(p);
     offerBlock(packBlock(parts));
     ASSERT_EQ(stage.loadSheet(), 1);
-    EXPECT_EQ(pixelAt(stage.sheetMask, 0, 0), 0x7FFF);
-    EXPECT_EQ(pixelAt(stage.sheetMask, 1, 0), 0);
-    EXPECT_EQ(pixelAt(stage.sheetMask, 2, 0), 0);
+    EXPECT_EQ(snowLeftAt(stage, 0, 0), 0x7FFF);
+    EXPECT_EQ(snowLeftAt(stage, 1, 0), 0);
+    EXPECT_EQ(snowLeftAt(stage, 2, 0), 0);
 }
 
 TEST_F(CharacterSheetLoad, FrameNumbersStopBelowTheFirstMarker) {
@@ -161,7 +169,7 @@ TEST_F(CharacterSheetLoad, AllocationFailuresShowTheirMessages) {
     offerBlock(packBlock(smallSheet()));
     const std::string brd = std::string(textOf(kEnglishTexts, TextBrdLoadFailed)) + "|" + textOf(kEnglishTexts, TextCaptionBrdLoad);
     const std::string surface = std::string(textOf(kEnglishTexts, TextSurfaceCreateFailed)) + "|" + textOf(kEnglishTexts, TextCaptionCheck);
-    // Allocations in order: the record, the four tables, then the surfaces.
+    // Allocations in order: the record, the three tables, then the picture's surface.
     struct Case {
         int failAt;
         std::string message;

@@ -22,7 +22,10 @@ struct Picture {
     uint16_t& at(int32_t x, int32_t y) { return pixels[(bottomUp ? height - 1 - y : y) * width + x]; }
 };
 
-enum Op { Keyed, AndMask, Add, AddScaled };
+enum Op { Keyed, AndMask, Add, AddScaled, ShapeMask };
+
+// blitAndShapeMask's two values in the tests.
+constexpr uint16_t kClear = 0x001F, kKeep = 0x7BDE;
 
 const char* opName(Op op) {
     switch (op) {
@@ -30,6 +33,7 @@ const char* opName(Op op) {
         case AndMask: return "blitAndMask";
         case Add: return "blitAdd";
         case AddScaled: return "blitAddScaled";
+        case ShapeMask: return "blitAndShapeMask";
     }
     return "?";
 }
@@ -58,6 +62,10 @@ void runBlit(Op op, Picture& dst, int32_t dstX, int32_t dstY, const ClipRect* cl
             blitAddScaled(format, d, dst.width, dst.height, dstX, dstY, clip, key, dst.bottomUp, s, src.width, src.height, srcX,
                           srcY, width, height, percent, src.bottomUp);
             break;
+        case ShapeMask:
+            blitAndShapeMask(d, dst.width, dst.height, dstX, dstY, clip, kClear, kKeep, dst.bottomUp, s, src.width,
+                             src.height, srcX, srcY, width, height, src.bottomUp);
+            break;
     }
 }
 
@@ -80,6 +88,7 @@ uint16_t combine(Op op, uint16_t s, uint16_t d, int32_t percent) {
         case AndMask: return s & d;
         case Add: return addChannels(s, d, 100);
         case AddScaled: return addChannels(s, d, percent);
+        case ShapeMask: return s == kClear ? (uint16_t)(d & kKeep) : 0;
     }
     return d;
 }
@@ -124,8 +133,8 @@ const PlacementCase kPlacementCases[] = {
 
 // Every operation, every placement: the pixels of the expected rectangle are
 // combined with their source pixels and every other pixel is untouched.
-TEST_F(BlitTest, PlacementAndClippingAreTheSameForAllFourOperations) {
-    for (Op op : {Keyed, AndMask, Add, AddScaled}) {
+TEST_F(BlitTest, PlacementAndClippingAreTheSameForAllOperations) {
+    for (Op op : {Keyed, AndMask, Add, AddScaled, ShapeMask}) {
         for (const PlacementCase& c : kPlacementCases) {
             SCOPED_TRACE(std::string(opName(op)) + ": " + c.name);
             Picture src(32, 16, c.srcBottomUp, 0);
@@ -156,7 +165,7 @@ TEST_F(BlitTest, PlacementAndClippingAreTheSameForAllFourOperations) {
 // Rectangles of whole rows (the ground strip onto the screen) in every
 // combination of row order land row for row like any other.
 TEST_F(BlitTest, WholeRowRectanglesLandRowForRow) {
-    for (Op op : {Keyed, AndMask, Add, AddScaled}) {
+    for (Op op : {Keyed, AndMask, Add, AddScaled, ShapeMask}) {
         for (int32_t dstBottomUp : {0, 1}) {
             for (int32_t srcBottomUp : {0, 1}) {
                 SCOPED_TRACE(std::string(opName(op)) + " dst " + std::to_string(dstBottomUp) + " src " +
@@ -175,6 +184,27 @@ TEST_F(BlitTest, WholeRowRectanglesLandRowForRow) {
                     }
             }
         }
+    }
+}
+
+// The shape's mask worked out in the blit cuts as the mask made from the
+// shape does, in rows long enough for groups of lanes and in short ones.
+TEST_F(BlitTest, ShapeMaskCutsAsTheMaskMadeFromTheShape) {
+    for (int32_t width : {40, 17, 16, 5}) {
+        SCOPED_TRACE(width);
+        Picture shape(width, 3, 1, 0x4210);
+        for (int32_t x = 0; x < width; x += 3) shape.at(x, x % 3) = kClear;
+        shape.at(width - 1, 2) = kClear;
+        shape.at(width / 2, 1) = (uint16_t)(kClear | 0x8000);  // not the clear value
+        Picture mask(width, 3, 1, 0);
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = 0; x < width; ++x) mask.at(x, y) = shape.at(x, y) == kClear ? kKeep : 0;
+        Picture cut(width, 3, 1, 0), masked(width, 3, 1, 0);
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = 0; x < width; ++x) cut.at(x, y) = masked.at(x, y) = (uint16_t)(0x7FFF - 37 * x - y);
+        runBlit(ShapeMask, cut, 0, 0, nullptr, -1, shape, 0, 0, width, 3, 100);
+        runBlit(AndMask, masked, 0, 0, nullptr, -1, mask, 0, 0, width, 3, 100);
+        EXPECT_EQ(cut.pixels, masked.pixels);
     }
 }
 

@@ -91,7 +91,6 @@ TEST_F(SceneSetup, SucceedsInOrderEvenWhenTheDisplayRefusesTheMode) {
     EXPECT_EQ(scripted::record.cursorCounter, -1);
     for (const Surface* s : surfacesInMakingOrder(*scene)) EXPECT_NE(s->image, nullptr);
     EXPECT_NE(scene->sheetPicture.image, nullptr);  // sized and made by the sheet loader
-    EXPECT_NE(scene->sheetMask.image, nullptr);
     EXPECT_EQ(surfaceWidth(scene->groundStrip), 640);
     EXPECT_EQ(surfaceHeight(scene->groundStrip), 30);
     EXPECT_EQ(surfaceWidth(scene->wipeMask), 512);
@@ -113,7 +112,6 @@ TEST_F(SceneSetup, TeardownReleasesEverythingInOrder) {
     teardownScene(*scene);
     for (const Surface* s : surfacesInMakingOrder(*scene)) EXPECT_EQ(s->image, nullptr);
     EXPECT_EQ(scene->sheetPicture.image, nullptr);
-    EXPECT_EQ(scene->sheetMask.image, nullptr);
     EXPECT_EQ(scene->sheet, nullptr);
     EXPECT_EQ(scene->sequencer, nullptr);
     EXPECT_EQ(scripted::record.liveAllocations, 0);

@@ -3,9 +3,10 @@
 # plain Xlib program that maps a full-screen window and every 50 ms expands a
 # frame of the saver's to 32 bits, scales it to the largest 4:3 area and puts
 # it with MIT-SHM (bench/present_floor.cpp). Prints both with their ratio:
-#   - start: exec to the window mapped (bench/map_watch.cpp) and exec to the
-#     first frame presented (SNOWLARK_PRESENT_LOG), from STARTS starts of
-#     each program in turn
+#   - start: exec to the window mapped (bench/map_watch.cpp: the first
+#     window of the program's that the server maps, for the saver the black
+#     one its launcher shows) and exec to the first frame presented
+#     (SNOWLARK_PRESENT_LOG), from STARTS starts of each program in turn
 #   - CPU of `/s` with the music off, the program's own and the X server's
 #     (the laptop pays for both), per display size
 #   - wake-ups: context switches a second of all the program's threads, and
@@ -143,7 +144,9 @@ run_once() {
 
 # start_once COMMAND...: MAPPED and FIRST, ms from the exec to the window
 # mapped and to the first frame shown, from a start that is ended as soon as
-# the first frame is shown.
+# the first frame is shown. The exec is the saver's launcher's (the program
+# proper is a module it loads), so both spans hold the loading of the
+# program and its libraries.
 start_once() {
   local log=$work/start.log times=$work/times pid text="" t0 tm t1
   : >"$times"

@@ -5,21 +5,11 @@
 #include "platform/desktop/stop_signals.h"
 #include "render/screen_geometry.h"
 
-#include <cstdlib>
-#include <cstring>
-
 namespace {
 
 const LayerShell* gShell = nullptr;
 int gActive = 0;
 LayerShellHost gHost;
-
-const char* forcedVideo() { return getenv("SNOWLARK_VIDEO"); }
-
-bool forced(const char* name) {
-    const char* video = forcedVideo();
-    return video && strcmp(video, name) == 0;
-}
 
 // The module, loaded and opened once: nullptr without a compositor that
 // offers the layer shell.
@@ -36,16 +26,8 @@ const LayerShell* layerShell() {
 
 }  // namespace
 
-const char* forcedVideoDriver() {
-    if (forced("x11")) return "x11";
-    if (forced("wayland")) return "wayland";
-    return nullptr;
-}
-
 int layerSaverOpen(const char* title) {
-    if (forced("x11") || forced("window")) return 0;
-    // Not a Wayland session: no module, no GTK.
-    if (!forced("wayland") && !getenv("WAYLAND_DISPLAY")) return 0;
+    if (!layerSaverWanted()) return 0;
     const LayerShell* shell = layerShell();
     if (!shell || !shell->cover(title ? title : "")) return 0;
     gActive = 1;

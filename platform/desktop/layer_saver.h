@@ -9,6 +9,7 @@
 #pragma once
 #include "platform/desktop/layer_shell/layer_shell.h"
 #include "platform/desktop/present_geometry.h"
+#include "platform/desktop/saver_video_choice.h"
 
 #include <cstdint>
 
@@ -17,8 +18,6 @@
 int layerSaverOpen(const char* title);
 int layerSaverActive();
 void layerSaverClose();
-// The SDL video driver that SNOWLARK_VIDEO asks for; nullptr for SDL's choice.
-const char* forcedVideoDriver();
 // Serves the compositor until input arrives or the time is up.
 void layerSaverWait(int timeoutMs);
 int layerSaverTakeInput(LayerInput* input);

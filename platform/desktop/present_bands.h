@@ -22,6 +22,9 @@ struct FrameBands {
 // `changed` (at most kMaxChangedBands) and returns their number, -1 on error.
 int bandsCompose(FrameBands* bands, const uint16_t* bits, int stridePixels, int width, int height,
                  pixman_image_t* target, PresentRect area, int whole, PresentRect* changed);
+// Room for width x height frames, scaled or not, kept while they stay so:
+// made before the first frame, its pages can be brought in ahead. 1 ok.
+int bandsReserve(FrameBands* bands, int width, int height, int scaled);
 void bandsRelease(FrameBands* bands);
 // The bottom-up picture as a top-down pixman image (the last row first and a
 // negative stride), or null when its rows are not whole 32-bit words.

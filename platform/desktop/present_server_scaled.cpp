@@ -1,5 +1,7 @@
 #include "platform/desktop/present_server_scaled.h"
 
+#include "platform/common/map_pages.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -72,6 +74,35 @@ void fillBars(Display* display, Picture target, int width, int height, PresentRe
     if (count) XRenderFillRectangles(display, PictOpSrc, target, &black, rects, count);
 }
 
+// New memory: the first frame would fault in every page of the picture and
+// of the copy the changed rows are found by, on the main thread. Here they
+// come in while the scene is set up. (The X server's own first read of the
+// picture is left to the first frame: warmed from here it would hold up the
+// main thread's round trips for longer than it costs there.)
+void* warmPicture(void* arg) {
+    ServerScaledPresenter* presenter = (ServerScaledPresenter*)arg;
+    const XImage* image = (const XImage*)presenter->image;
+    size_t bytes = (size_t)image->bytes_per_line * (size_t)presenter->height;
+    mapPagesAhead(image->data, bytes);
+    memset(image->data, 0, bytes);  // black, as a new segment is
+    FrameBands* bands = &presenter->bands;
+    size_t copyBytes = (size_t)bands->width * (size_t)bands->height * 2;
+    mapPagesAhead(bands->previous, copyBytes);
+    memset(bands->previous, 0, copyBytes);  // overwritten whole by the first frame
+    return nullptr;
+}
+
+void startWarming(ServerScaledPresenter* presenter) {
+    if (!bandsReserve(&presenter->bands, presenter->width, presenter->height, 0)) return;
+    presenter->warming = pthread_create(&presenter->warmer, nullptr, warmPicture, presenter) == 0;
+}
+
+void finishWarming(ServerScaledPresenter* presenter) {
+    if (!presenter->warming) return;
+    pthread_join(presenter->warmer, nullptr);
+    presenter->warming = 0;
+}
+
 }  // namespace
 
 int serverScaledPrepare(ServerScaledPresenter* presenter, SDL_Window* window, int width, int height) {
@@ -117,11 +148,13 @@ int serverScaledPrepare(ServerScaledPresenter* presenter, SDL_Window* window, in
     presenter->source = XRenderCreatePicture(display, presenter->pixmap, format, 0, nullptr);
     presenter->target = XRenderCreatePicture(display, xwindow, format, 0, nullptr);
     XRenderSetPictureFilter(display, presenter->source, FilterNearest, nullptr, 0);
+    startWarming(presenter);
     return 1;
 }
 
 int serverScaledPresent(ServerScaledPresenter* presenter, const uint16_t* bits, int stridePixels, int width,
                         int height, PresentRect area, int windowWidth, int windowHeight) {
+    finishWarming(presenter);
     Display* display = (Display*)presenter->display;
     XImage* image = (XImage*)presenter->image;
     if (!display || width <= 0 || height <= 0 || width > presenter->width || height > presenter->height ||
@@ -172,6 +205,7 @@ int serverScaledPresent(ServerScaledPresenter* presenter, const uint16_t* bits, 
 }
 
 void serverScaledRelease(ServerScaledPresenter* presenter) {
+    finishWarming(presenter);
     Display* display = (Display*)presenter->display;
     if (display) {
         XShmSegmentInfo* shm = (XShmSegmentInfo*)presenter->shmInfo;

@@ -10,6 +10,7 @@
 #include "platform/desktop/present_geometry.h"
 
 #include <cstdint>
+#include <pthread.h>
 
 struct SDL_Window;
 
@@ -23,11 +24,14 @@ struct ServerScaledPresenter {
     FrameBands bands;
     int drawnWidth, drawnHeight;  // window size of the last full update; 0: draw it all next
     PresentRect lastArea;
+    pthread_t warmer;  // brings the new picture's pages in while the scene is set up
+    int warming;
 };
 
 // 1 when the window is an X11 window on a local server with shared memory
 // and RENDER and a 32-bit x8r8g8b8 visual: then this path is set up for
-// width x height frames.
+// width x height frames, and the picture's memory is brought in on another
+// thread until the first present.
 int serverScaledPrepare(ServerScaledPresenter* presenter, SDL_Window* window, int width, int height);
 // Shows width x height pixels of a bottom-up 16-bit 5-5-5 picture (rows of
 // stridePixels) in `area` of the window (windowWidth x windowHeight), black

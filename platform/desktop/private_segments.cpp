@@ -8,9 +8,21 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+namespace {
+
+using Shmget = int (*)(key_t, size_t, int);
+// Looked up on first use, without the C++ library's guard for statics (the
+// launcher links none): threads that race here store the same address.
+Shmget gNext = nullptr;
+
+}  // namespace
+
 extern "C" int shmget(key_t key, size_t size, int flags) {
-    using Shmget = int (*)(key_t, size_t, int);
-    static Shmget next = (Shmget)dlsym(RTLD_NEXT, "shmget");
+    Shmget next = __atomic_load_n(&gNext, __ATOMIC_ACQUIRE);
+    if (!next) {
+        next = (Shmget)dlsym(RTLD_NEXT, "shmget");
+        __atomic_store_n(&gNext, next, __ATOMIC_RELEASE);
+    }
     if (!next) return -1;
     return next(key, size, (flags & ~0777) | (flags & 0600));
 }

@@ -8,6 +8,7 @@
 #include "platform/desktop/desktop_platform.h"
 #include "platform/desktop/layer_saver.h"
 #include "platform/desktop/present_window.h"
+#include "platform/desktop/saver_program.h"
 #include "platform/desktop/saver_covers.h"
 #include "platform/desktop/stop_signals.h"
 #include "platform/desktop/x11_helpers.h"
@@ -46,6 +47,7 @@ struct Timer {
     uint32_t periodMs;
     uint64_t dueMs;
     int active;
+    int firstTick;  // the first tick, not yet taken: it comes before waiting input
 };
 
 std::string gClassName;
@@ -130,11 +132,14 @@ bool saverWantsInput(DesktopWindow* w) {
     return w && w->kind == WindowKindSaver && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_KEYBOARD_GRABBED);
 }
 
-// Puts the saver's windows where the monitors are now.
-void placeSaver(DesktopWindow* w, int rootWidth, int rootHeight) {
-    SaverLayout layout = measureSaverLayout(rootWidth, rootHeight);
-    SDL_SetWindowPosition(w->sdl, layout.scene.x, layout.scene.y);
-    SDL_SetWindowSize(w->sdl, layout.scene.w, layout.scene.h);
+// Puts the saver's windows where `layout` has them. `sceneInPlace`: the
+// scene's window was just made there, and SDL's moves would only wait for
+// the server to confirm a place it already has, a dozen round trips.
+void arrangeSaver(DesktopWindow* w, const SaverLayout& layout, int sceneInPlace) {
+    if (!sceneInPlace) {
+        SDL_SetWindowPosition(w->sdl, layout.scene.x, layout.scene.y);
+        SDL_SetWindowSize(w->sdl, layout.scene.w, layout.scene.h);
+    }
     presenterInvalidate(&w->present);
     showCovers(layout, gSaverTitle.c_str());
     // The pointer grab would keep the pointer on the scene's monitor; with
@@ -144,6 +149,11 @@ void placeSaver(DesktopWindow* w, int rootWidth, int rootHeight) {
     // window takes it back.
     SDL_RaiseWindow(w->sdl);
     if (saverWantsInput(w)) SDL_SetWindowInputFocus(w->sdl);
+}
+
+// Puts the saver's windows where the monitors are now.
+void placeSaver(DesktopWindow* w, int rootWidth, int rootHeight) {
+    arrangeSaver(w, measureSaverLayout(rootWidth, rootHeight), 0);
 }
 
 void dropBlank() {
@@ -161,16 +171,30 @@ int ensureVideo() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (const char* driver = forcedVideoDriver()) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
     // SDL's start opens an X input method, which parses the locale's whole
-    // table of compose sequences (half a megabyte, some 15 ms). SDL hands us
-    // keys, never composed text: it gets an empty table, for its start alone;
-    // what the program runs later (dialogs, the password prompt) has the
-    // user's.
-    const char* userTable = getenv("XCOMPOSEFILE");
-    std::string keptTable = userTable ? userTable : "";
-    setenv("XCOMPOSEFILE", "/dev/null", 1);
+    // table of compose sequences (half a megabyte, some 15 ms), and for it
+    // switches to the user's locale and back, loading the C library's and
+    // Xlib's locale files (half a millisecond). SDL hands us keys, never
+    // composed text: it gets an empty table in the plain C locale, for its
+    // start alone; what the program runs later (dialogs, the password
+    // prompt) has the user's.
+    struct StartVariable {
+        const char* name;
+        const char* value;
+    };
+    const StartVariable forStart[2] = {{"XCOMPOSEFILE", "/dev/null"}, {"LC_ALL", "C"}};
+    std::string kept[2];
+    int had[2];
+    for (int i = 0; i < 2; ++i) {
+        const char* user = getenv(forStart[i].name);
+        had[i] = user != nullptr;
+        kept[i] = user ? user : "";
+        setenv(forStart[i].name, forStart[i].value, 1);
+    }
     int started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    if (userTable) setenv("XCOMPOSEFILE", keptTable.c_str(), 1);
-    else unsetenv("XCOMPOSEFILE");
+    for (int i = 0; i < 2; ++i) {
+        if (had[i]) setenv(forStart[i].name, kept[i].c_str(), 1);
+        else unsetenv(forStart[i].name);
+    }
     if (!started) {
         fprintf(stderr, "snowlark: no display: %s\n", SDL_GetError());
         return 0;
@@ -292,6 +316,17 @@ int nextTimerWait(uint64_t now) {
     return wait;
 }
 
+// A new timer's first tick, at once.
+int takeFirstTick(WindowMessage* message) {
+    for (Timer& t : gTimers) {
+        if (!t.active || !t.firstTick) continue;
+        t.firstTick = 0;
+        *message = WindowMessage{t.window, WM_TIMER, t.id, 0};
+        return 1;
+    }
+    return 0;
+}
+
 // A due timer yields one WM_TIMER; ticks missed while busy are not made up.
 int takeDueTimer(WindowMessage* message) {
     uint64_t now = platMonotonicMs();
@@ -370,9 +405,8 @@ void keepSaverInFront() {
 
 }  // namespace
 
-void desktopInit(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
+void desktopInit(const EarlyStart* early) {
+    if (early && early->display) x11Adopt(early->display, (WindowHandle)early->blank);
     installStopSignals(endOnStopSignal);
 }
 
@@ -399,6 +433,7 @@ WindowHandle platCreateWindow(const char* className, int kind, WindowHandle pare
                               const char* title) {
     if (gClassName != className) return 0;
     DesktopWindow* slot = nullptr;
+    SaverLayout layout{};  // the saver's: where its window is made
     for (DesktopWindow& w : gWindows)
         if (!w.proc) {
             slot = &w;
@@ -432,7 +467,7 @@ WindowHandle platCreateWindow(const char* className, int kind, WindowHandle pare
         // The scene's monitor, above everything else; the other monitors
         // get black covers once the window is made.
         SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
-        SaverLayout layout = measureSaverLayout(0, 0);
+        layout = measureSaverLayout(0, 0);
         Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SHOWN;
         // Without X11 (a Wayland compositor) only a full-screen window covers
         // the output.
@@ -455,7 +490,7 @@ WindowHandle platCreateWindow(const char* className, int kind, WindowHandle pare
         post(slot->handle, WM_ACTIVATEAPP, 1, 0);
     } else if (kind == WindowKindSaver) {
         SDL_SetWindowKeyboardGrab(slot->sdl, SDL_TRUE);
-        placeSaver(slot, 0, 0);
+        arrangeSaver(slot, layout, 1);
         // Another client may destroy the window, or the display change size.
         x11WatchHost(slot->handle);
         x11WatchHost(x11RootWindow());
@@ -518,6 +553,7 @@ int platGetMessage(WindowMessage* message) {
         if (posted::take(&gPosted, message)) return 1;
         if (posted::takeQuit(&gPosted, message)) return 0;
         if (stopSignalArrived()) endOnStopSignal();
+        if (takeFirstTick(message)) return 1;
         keepSaverInFront();
         SDL_Event e;
         if (gVideoReady) {
@@ -569,11 +605,13 @@ uintptr_t platSetTimer(WindowHandle window, uintptr_t id, uint32_t periodMs) {
             return id ? id : 1;
         }
     }
-    // A new timer's first tick comes at once, not a period later: the scene
-    // draws its first frame as soon as its window is up.
+    // A new timer's first tick comes at once, not a period later, and ahead
+    // of the window system's events waiting then: the scene draws its first
+    // frame as soon as its window is up, not after SDL has gone through the
+    // new window's focus and grab, which costs it a score of round trips.
     for (Timer& t : gTimers) {
         if (!t.active) {
-            t = Timer{window, id, periodMs, platMonotonicMs(), 1};
+            t = Timer{window, id, periodMs, platMonotonicMs() + periodMs, 1, 1};
             return id ? id : 1;
         }
     }

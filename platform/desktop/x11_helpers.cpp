@@ -1,5 +1,7 @@
 #include "platform/desktop/x11_helpers.h"
 
+#include "platform/desktop/x11_blank.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -9,6 +11,8 @@ namespace {
 
 Display* gDisplay = nullptr;
 int gLastError = 0;
+// The launcher's black window, until the saver's window takes it over.
+WindowHandle gEarlyBlank = 0;
 
 // Bad window ids come from the command line: record the error, never abort.
 int onXError(Display*, XErrorEvent* e) {
@@ -21,6 +25,13 @@ int onXError(Display*, XErrorEvent* e) {
 bool fitsX11(WindowHandle window) { return window != 0 && window <= 0xFFFFFFFFull; }
 
 }  // namespace
+
+void x11Adopt(void* display, WindowHandle blank) {
+    if (gDisplay || !display) return;
+    gDisplay = (Display*)display;
+    XSetErrorHandler(onXError);
+    gEarlyBlank = blank;
+}
 
 int x11Open() {
     if (gDisplay) return 1;
@@ -84,19 +95,13 @@ WindowHandle x11CreateChild(WindowHandle parent, int x, int y, int width, int he
 }
 
 WindowHandle x11ShowBlank() {
+    if (gEarlyBlank) {
+        WindowHandle blank = gEarlyBlank;
+        gEarlyBlank = 0;
+        return blank;
+    }
     if (!x11Open()) return 0;
-    Window root = DefaultRootWindow(gDisplay);
-    int screen = DefaultScreen(gDisplay);
-    XSetWindowAttributes attributes{};
-    attributes.background_pixel = BlackPixel(gDisplay, screen);
-    attributes.override_redirect = True;
-    Window blank = XCreateWindow(gDisplay, root, 0, 0, (unsigned)DisplayWidth(gDisplay, screen),
-                                 (unsigned)DisplayHeight(gDisplay, screen), 0, CopyFromParent, InputOutput,
-                                 CopyFromParent, CWBackPixel | CWOverrideRedirect, &attributes);
-    if (!blank) return 0;
-    XMapRaised(gDisplay, blank);
-    XFlush(gDisplay);
-    return (WindowHandle)blank;
+    return (WindowHandle)x11MapBlank(gDisplay);
 }
 
 void x11DestroyWindow(WindowHandle window) {

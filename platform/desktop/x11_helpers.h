@@ -5,6 +5,10 @@
 #include "platform/handles.h"
 
 int x11Open();  // 1 when a display is reachable
+// The connection the launcher opened, and the black window it mapped on it
+// (0 none), taken over before anything else opens one: x11ShowBlank hands
+// that window out instead of making one.
+void x11Adopt(void* display, WindowHandle blank);
 void x11Close();
 WindowHandle x11ActiveWindow();
 WindowHandle x11RootWindow();  // 0 without a display
@@ -15,9 +19,7 @@ int x11WindowSize(WindowHandle window, int* width, int* height);
 // window keeps below every other window and out of the window manager's
 // hands, as a picture drawn on the root would.
 WindowHandle x11CreateChild(WindowHandle parent, int x, int y, int width, int height);
-// A black window over the whole screen, above the others and out of the
-// window manager's hands, mapped at once: it blanks the screen while SDL's
-// video starts, which takes longer. 0 failed.
+// The black window of x11_blank.h, mapped at once. 0 failed.
 WindowHandle x11ShowBlank();
 void x11DestroyWindow(WindowHandle window);
 void x11MoveResizeWindow(WindowHandle window, int x, int y, int width, int height);

@@ -37,6 +37,20 @@ settings dialog|/c|動作の設定|HUP
 password change|/a|パスワードの変更|INT
 CASES
 
+# A saver still starting: in the launcher, loading the program, setting the
+# scene up. Whatever it had reached, SIGTERM ends it by the signal, and
+# nothing it mapped stays on the screen.
+for delay in 0 0.002 0.005 0.01 0.02 0.05 0.1; do
+  "$WORK/bin/snowlark" /s & app=$!; PIDS+=($app)
+  sleep $delay
+  kill -TERM $app
+  exited_within 1 $app || fail "a saver stopped after $delay s: SIGTERM did not end it within a second"
+  killed_by TERM || fail "a saver stopped after $delay s: exit code $RC, not death by SIGTERM"
+  sleep 0.2
+  left=$(xwininfo -root -children | grep -c '^ *0x.*: (' || true)
+  [ "$left" = 0 ] || fail "a saver stopped after $delay s left windows: $(xwininfo -root -children | grep '^ *0x')"
+done
+
 # A password is set through /a, started through the symlink.
 "$WORK/bin/snowlark" /a & app=$!; PIDS+=($app)
 dialog=$(wait_window "パスワードの変更") || fail "no password change dialog"

@@ -42,6 +42,7 @@ expected=(
   "usr/bin/snowlark-record f"
   "usr/bin/snowlark -> ../libexec/snowlark/snowlark"
   "usr/libexec/snowlark/snowlark f"
+  "usr/libexec/snowlark/lib/snowlark-saver.so f"
   "usr/libexec/snowlark/lib/snowlark-gtk.so f"
   "usr/libexec/snowlark/lib/snowlark-music.so f"
   "usr/libexec/snowlark/lib/snowlark-layers.so f"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The password components and the GTK module are loaded only from the lib
-# folder beside the executable: copies planted in the current directory or on
-# the library path are never loaded, not even when the real ones are missing,
-# and a component file that others may write is refused.
+# The program proper, the password components and the GTK module are loaded
+# only from the lib folder beside the executable: copies planted in the
+# current directory or on the library path are never loaded, not even when
+# the real ones are missing, and a component file that others may write is
+# refused.
 set -u
 source "$(dirname "$0")/lib.sh"
 start_display 800 600
@@ -18,18 +19,19 @@ printf '\x04\x00\x00\x00\x01\x00\x00\x00' >"$desktop/ScreenSaveUsePassword.value
 
 # The planted copies, under every name a careless loader might try.
 cd "$work/cwd"
-for name in PASSWORD.CPL password.cpl MPR.DLL snowlark-password.so snowlark-mpr.so snowlark-gtk.so snowlark-music.so; do
+for name in PASSWORD.CPL password.cpl MPR.DLL snowlark-password.so snowlark-mpr.so snowlark-gtk.so snowlark-music.so \
+  snowlark-saver.so; do
   cp "$build/tests/planted_component.so" "$name"
   cp "$build/tests/planted_component.so" "lib/$name"
 done
 export LD_LIBRARY_PATH=$work/cwd:$work/cwd/lib
 
 # Installs the program in a folder of its own; $2 says what its lib holds
-# besides the GTK module, which shows the message boxes.
+# besides the program proper and the GTK module, which shows the message boxes.
 install_copy() {
   mkdir -p "$work/$1/lib"
   cp "$build/snowlark" "$work/$1/"
-  cp "$build/lib/snowlark-gtk.so" "$work/$1/lib/"
+  cp "$build/lib/snowlark-saver.so" "$build/lib/snowlark-gtk.so" "$work/$1/lib/"
   case $2 in
     none) ;;
     real) cp "$build/lib/"* "$work/$1/lib/" ;;
@@ -91,5 +93,15 @@ for i in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
 kill -0 $app 2>/dev/null && { fail "/a did not end"; kill -KILL $app; }
 wait $app
 [ -e planted-component-was-loaded ] && fail "/a: a planted component was loaded"
+
+# A program proper that others may write is refused: the launcher says why
+# and ends, whatever command line it was given.
+install_copy open real
+chmod o+w "$work/open/lib/snowlark-saver.so"
+for args in /s --version; do
+  "$work/open/snowlark" $args >"$work/open.out" 2>&1; rc=$?
+  [ $rc = 1 ] || fail "$args with the program open to others: exit code $rc"
+  grep -q "lib/snowlark-saver.so did not load" "$work/open.out" || fail "$args with the program open to others: $(cat "$work/open.out")"
+done
 
 finish_counted "planted components"

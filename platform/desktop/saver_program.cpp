@@ -1,20 +1,26 @@
-// The process entry: joins the arguments back into one command line, as the
-// saver conventions hand it over, and runs the saver.
-#include "platform/desktop/desktop_platform.h"
-#include "platform/desktop/stop_signals.h"
-#include "platform/desktop/session_bus.h"
-#include "shell/shell.h"
+// The program proper's entry: joins the arguments back into one command line,
+// as the saver conventions hand it over, and runs the saver.
+#include "platform/desktop/saver_program.h"
 
+#include "platform/desktop/desktop_platform.h"
+#include "platform/desktop/session_bus.h"
+#include "platform/desktop/stop_signals.h"
+#include "shell/shell.h"
+#include "shell/shell_state.h"
+
+#include <cstdio>
 #include <string>
 
-int main(int argc, char** argv) {
+extern "C" __attribute__((visibility("default"))) int snowlarkSaverMain(int argc, char** argv,
+                                                                       const EarlyStart* early) {
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) commandLine += ' ';
         commandLine += argv[i];
     }
     keepSessionBusUnstarted();
-    desktopInit(argc, argv);
+    if (early->saverLockFd >= 0) adoptSaverLock(kSaverClassName, early->saverLockFd);
+    desktopInit(early);
     int code = saverMain((InstanceHandle)1, commandLine.c_str());
     desktopShutdown();
     // A stop signal that came where no loop watched for it (a mode without
