@@ -264,13 +264,15 @@ if [ "${GALAXY:-1}" = 1 ] && [ -x "$galaxy" ] && [ -x "$build/tests/x11_host_win
 fi
 
 [ "${MUSIC:-1}" = "1" ] || exit 0
-# The music: FluidSynth plays into a PulseAudio null sink of this run's own.
+# The music: FluidSynth plays into a PulseAudio null sink of this run's own,
+# without rewinds: with them the server's first request for more comes a
+# second or two late, and the loudness recording loses part of the song.
 if ! command -v pulseaudio >/dev/null; then
   echo "music: pulseaudio is missing, not measured"
   exit 0
 fi
 pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=no \
-  --load="module-null-sink sink_name=measure" --load="module-native-protocol-unix" \
+  --load="module-null-sink sink_name=measure norewinds=1" --load="module-native-protocol-unix" \
   --load="module-always-sink" >"$work/pulse.log" 2>&1 &
 pulse=$!
 for _ in $(seq 50); do [ -S "$XDG_RUNTIME_DIR/pulse/native" ] && break; sleep 0.1; done
