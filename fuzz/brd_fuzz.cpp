@@ -18,8 +18,8 @@ namespace {
 constexpr int kFrames = 24;
 
 // What the actors draw on, kept from one input to the next; the sheet's
-// picture and mask are made afresh for every input.
-Surface gBack, gStrip, gSheetPicture, gSheetMask;
+// picture is made afresh for every input.
+Surface gBack, gStrip, gSheetPicture;
 CharacterSheet* gSheet;
 Actor gActors[2];
 const PixelFormat kFormat = pixelFormatFromMasks(0x7C00, 0x03E0, 0x001F);
@@ -42,14 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     scripted::script.replacedResources.erase(key);
     scripted::script.replacedResources.emplace(key, std::vector<uint8_t>(data, data + size));
 
-    if (loadCharacterSheet(&gSheet, &gSheetPicture, &gSheetMask, kFormat, kJapaneseTexts)) {
+    if (loadCharacterSheet(&gSheet, &gSheetPicture, kFormat, kJapaneseTexts)) {
         resetActor(&gActors[0]);
         resetActor(&gActors[1]);
-        const ActorCanvas canvas = {&gBack, &gStrip, &gSheetPicture, &gSheetMask, kFormat};
+        const ActorCanvas canvas = {&gBack, &gStrip, &gSheetPicture, kFormat};
         for (int frame = 0; frame < kFrames; ++frame) stepActors(gActors, *gSheet, canvas);
     }
     destroySurface(&gSheetPicture);
-    destroySurface(&gSheetMask);
     destroyCharacterSheet(&gSheet);
     scripted::record = scripted::Record{};
     return 0;
