@@ -78,7 +78,8 @@ int readTables(int fd, int64_t at, int64_t end, Sf2Layout* layout) {
 // renumbered; `remap` gives the new number of the instrument or sample that a
 // generator `refersTo` names, or -1 when that one is out of range.
 struct ZoneTables {
-    Sf2Table bag, mod, gen;
+    Sf2Table header, bag, mod, gen;
+    int bagAt;  // where a header record keeps its first zone's number
     uint16_t refersTo;
 };
 
@@ -132,6 +133,26 @@ void closeBags(Sf2Table bag, Sf2Table gen, Sf2Table mod, std::vector<uint8_t>* t
     put16(closing, (uint32_t)(tables[gen].size() / 4));
     put16(closing + 2, (uint32_t)(tables[mod].size() / 10));
     tables[bag].insert(tables[bag].end(), closing, closing + 4);
+}
+
+// One preset or instrument header, its zone number renumbered, and its zones.
+template <typename Remap>
+int copyHeader(int fd, const Sf2Layout& layout, const ZoneTables& z, const uint8_t* record,
+               std::vector<uint8_t>* tables, Remap remap) {
+    size_t at = tables[z.header].size();
+    tables[z.header].insert(tables[z.header].end(), record, record + kRecordBytes[z.header]);
+    put16(&tables[z.header][at + z.bagAt], (uint32_t)(tables[z.bag].size() / 4));
+    // The next record's zone number ends this one's zones; the caller's
+    // records include the table's closing one.
+    return copyZones(fd, layout, z, get16(record + z.bagAt), get16(record + kRecordBytes[z.header] + z.bagAt), tables,
+                     remap);
+}
+
+// The closing records of a header table and of its zone tables.
+int closeHeaders(int fd, const Sf2Layout& layout, const ZoneTables& z, std::vector<uint8_t>* tables) {
+    if (!closeTable(fd, layout, z.header, tables, z.bagAt, z.bag)) return 0;
+    closeBags(z.bag, z.gen, z.mod, tables);
+    return closeTable(fd, layout, z.mod, tables) && closeTable(fd, layout, z.gen, tables);
 }
 
 }  // namespace
@@ -199,34 +220,18 @@ int sf2PresetData(int fd, const Sf2Layout& layout, int bank, int program, std::v
         }
         return newSample[old];
     };
-    const ZoneTables presetZones = {Sf2Pbag, Sf2Pmod, Sf2Pgen, kGenInstrument};
-    const ZoneTables instrumentZones = {Sf2Ibag, Sf2Imod, Sf2Igen, kGenSampleId};
+    const ZoneTables presetZones = {Sf2Phdr, Sf2Pbag, Sf2Pmod, Sf2Pgen, kPresetBagAt, kGenInstrument};
+    const ZoneTables instrumentZones = {Sf2Inst, Sf2Ibag, Sf2Imod, Sf2Igen, kInstrumentBagAt, kGenSampleId};
     for (uint32_t p = 0; p < presetCount; ++p) {
         const uint8_t* preset = &presets[p * kRecordBytes[Sf2Phdr]];
         if (get16(preset + kPresetBankAt) != bank || get16(preset + kPresetProgramAt) != program) continue;
-        size_t at = tables[Sf2Phdr].size();
-        tables[Sf2Phdr].insert(tables[Sf2Phdr].end(), preset, preset + kRecordBytes[Sf2Phdr]);
-        put16(&tables[Sf2Phdr][at + kPresetBagAt], (uint32_t)(tables[Sf2Pbag].size() / 4));
-        if (!copyZones(fd, layout, presetZones, get16(preset + kPresetBagAt),
-                       get16(preset + kRecordBytes[Sf2Phdr] + kPresetBagAt), tables, instrumentOf))
-            return 0;
+        if (!copyHeader(fd, layout, presetZones, preset, tables, instrumentOf)) return 0;
     }
-    if (!closeTable(fd, layout, Sf2Phdr, tables, kPresetBagAt, Sf2Pbag)) return 0;
-    closeBags(Sf2Pbag, Sf2Pgen, Sf2Pmod, tables);
-    if (!closeTable(fd, layout, Sf2Pmod, tables) || !closeTable(fd, layout, Sf2Pgen, tables)) return 0;
-
-    for (uint32_t old : instrumentsUsed) {
-        const uint8_t* instrument = &instruments[old * kRecordBytes[Sf2Inst]];
-        size_t at = tables[Sf2Inst].size();
-        tables[Sf2Inst].insert(tables[Sf2Inst].end(), instrument, instrument + kRecordBytes[Sf2Inst]);
-        put16(&tables[Sf2Inst][at + kInstrumentBagAt], (uint32_t)(tables[Sf2Ibag].size() / 4));
-        if (!copyZones(fd, layout, instrumentZones, get16(instrument + kInstrumentBagAt),
-                       get16(instrument + kRecordBytes[Sf2Inst] + kInstrumentBagAt), tables, sampleOf))
+    if (!closeHeaders(fd, layout, presetZones, tables)) return 0;
+    for (uint32_t old : instrumentsUsed)
+        if (!copyHeader(fd, layout, instrumentZones, &instruments[old * kRecordBytes[Sf2Inst]], tables, sampleOf))
             return 0;
-    }
-    if (!closeTable(fd, layout, Sf2Inst, tables, kInstrumentBagAt, Sf2Ibag)) return 0;
-    closeBags(Sf2Ibag, Sf2Igen, Sf2Imod, tables);
-    if (!closeTable(fd, layout, Sf2Imod, tables) || !closeTable(fd, layout, Sf2Igen, tables)) return 0;
+    if (!closeHeaders(fd, layout, instrumentZones, tables)) return 0;
 
     // A stereo sample's partner comes along, so that every link stays one:
     // only its header (FluidSynth reads the samples that zones play).
