@@ -135,6 +135,22 @@ void closeBags(Sf2Table bag, Sf2Table gen, Sf2Table mod, std::vector<uint8_t>* t
     tables[bag].insert(tables[bag].end(), closing, closing + 4);
 }
 
+// Old record numbers to new ones, given in the order first asked for; -1 for
+// a number past the table's end.
+struct Renumbering {
+    std::vector<int> newNumber;
+    std::vector<uint32_t> used;  // old numbers, by new number
+};
+
+int renumber(Renumbering* r, uint32_t old) {
+    if (old >= r->newNumber.size()) return -1;
+    if (r->newNumber[old] < 0) {
+        r->newNumber[old] = (int)r->used.size();
+        r->used.push_back(old);
+    }
+    return r->newNumber[old];
+}
+
 // One preset or instrument header, its zone number renumbered, and its zones.
 template <typename Remap>
 int copyHeader(int fd, const Sf2Layout& layout, const ZoneTables& z, const uint8_t* record,
@@ -202,24 +218,12 @@ int sf2PresetData(int fd, const Sf2Layout& layout, int bank, int program, std::v
 
     // The preset, each instrument and sample numbered in the order they are
     // first met.
-    std::vector<int> newInstrument(instrumentCount, -1), newSample(sampleCount, -1);
-    std::vector<uint32_t> instrumentsUsed, samplesUsed;
-    auto instrumentOf = [&](uint32_t old) {
-        if (old >= instrumentCount) return -1;
-        if (newInstrument[old] < 0) {
-            newInstrument[old] = (int)instrumentsUsed.size();
-            instrumentsUsed.push_back(old);
-        }
-        return newInstrument[old];
-    };
-    auto sampleOf = [&](uint32_t old) {
-        if (old >= sampleCount) return -1;
-        if (newSample[old] < 0) {
-            newSample[old] = (int)samplesUsed.size();
-            samplesUsed.push_back(old);
-        }
-        return newSample[old];
-    };
+    Renumbering instrumentNumbers{std::vector<int>(instrumentCount, -1), {}};
+    Renumbering sampleNumbers{std::vector<int>(sampleCount, -1), {}};
+    std::vector<uint32_t>& instrumentsUsed = instrumentNumbers.used;
+    std::vector<uint32_t>& samplesUsed = sampleNumbers.used;
+    auto instrumentOf = [&](uint32_t old) { return renumber(&instrumentNumbers, old); };
+    auto sampleOf = [&](uint32_t old) { return renumber(&sampleNumbers, old); };
     const ZoneTables presetZones = {Sf2Phdr, Sf2Pbag, Sf2Pmod, Sf2Pgen, kPresetBagAt, kGenInstrument};
     const ZoneTables instrumentZones = {Sf2Inst, Sf2Ibag, Sf2Imod, Sf2Igen, kInstrumentBagAt, kGenSampleId};
     for (uint32_t p = 0; p < presetCount; ++p) {
@@ -245,7 +249,7 @@ int sf2PresetData(int fd, const Sf2Layout& layout, int bank, int program, std::v
         tables[Sf2Shdr].insert(tables[Sf2Shdr].end(), sample, sample + kRecordBytes[Sf2Shdr]);
         uint32_t link = get16(sample + kSampleLinkAt);
         put16(&tables[Sf2Shdr][at + kSampleLinkAt],
-              link < sampleCount && newSample[link] >= 0 ? (uint32_t)newSample[link] : 0);
+              link < sampleCount && sampleNumbers.newNumber[link] >= 0 ? (uint32_t)sampleNumbers.newNumber[link] : 0);
     }
     if (!closeTable(fd, layout, Sf2Shdr, tables)) return 0;
 
