@@ -18,15 +18,21 @@
 
 namespace {
 
-// 4096 frames (93 ms at 44.1 kHz) rendered per wake-up, with two chunks in
-// the device's buffer: the thread sleeps while a chunk plays. Each chunk
-// wakes it about twice (the server's request, and its release of the shared
-// memory the chunk went in), so the chunk's length sets the thread's
-// wake-ups: some 22 a second; the song is heard a little later in return. Messages take
-// effect at the start of FluidSynth's own block of 64 frames (1.5 ms); the
-// chunk is rendered in stretches from one message's block to the next.
-constexpr int kChunkFrames = 4096;
-constexpr int kBufferedChunks = 2;
+// 8192 frames (186 ms at 44.1 kHz) rendered per wake-up: the thread sleeps
+// while a chunk plays. Each chunk wakes it about twice (the server's request,
+// and its release of the shared memory the chunk went in), so the chunk's
+// length sets the thread's wake-ups: some 11 a second. Three chunks are
+// buffered: a server that adjusts its latency to the stream's gives the
+// device what the stream's buffer holds beyond two requests, halved, and with
+// two chunks that was nothing: it ran the device at its least latency and
+// woke 2,000 times a second (a core it shared with this thread was taken
+// from it at every one). With three, the device holds half a chunk, and the
+// song is heard some half a second after the scene sends it, which nothing on
+// screen is timed to. Messages take effect at the start of FluidSynth's own
+// block of 64 frames (1.5 ms); the chunk is rendered in stretches from one
+// message's block to the next.
+constexpr int kChunkFrames = 8192;
+constexpr int kBufferedChunks = 3;
 constexpr int kBlockFrames = 64;
 constexpr size_t kChunkBytes = kChunkFrames * 2 * sizeof(float);
 // FluidSynth mixes into buffers of 8192 frames and touches as much of them as
