@@ -14,7 +14,8 @@
 #     busy machine adds)
 #   - peak resident memory (VmHWM) and resident growth over the run
 #   - the music on a PulseAudio null sink (which paces like a device): CPU,
-#     wake-ups and VmHWM with the music on beside the same with it off
+#     wake-ups and VmHWM with the music on beside the same with it off, and
+#     the sound server's own CPU and context switches
 #   - at 1280 x 720, hosted as xscreensaver runs its hacks (`--root` into a
 #     window named by XSCREENSAVER_WINDOW): the saver beside xscreensaver's
 #     `galaxy`, when it is installed (GALAXY=0 skips it)
@@ -113,15 +114,18 @@ percent() { awk -v t="$1" -v hz="$(getconf CLK_TCK)" -v s="$2" 'BEGIN{printf "%.
 # run_once COMMAND...: after 2 s of start-up, over SECONDS: CPU (% of a
 # core), XCPU (the X server's), WAKE (context switches a second), VWAKE (the
 # voluntary ones), HWM (MB),
-# GROWTH (kB of resident memory from the first sample to the last).
+# GROWTH (kB of resident memory from the first sample to the last), and
+# while the sound server runs, SCPU and SWAKE: its CPU and its threads'
+# context switches a second (the laptop pays for its wake-ups too).
 run_once() {
-  local pid c0 c1 x0 x1 w0 w1 v0 v1 r0 r1 start elapsed left step
+  local pid c0 c1 x0 x1 w0 w1 v0 v1 r0 r1 s0=0 s1=0 p0=0 p1=0 start elapsed left step
   "$@" 2>/dev/null &
   pid=$!
-  sleep 2  # past start-up
+  sleep 3  # past start-up, the music's first notes and the presets they select included
   kill -0 "$pid" 2>/dev/null || { echo "measure_saver: $1 did not start" >&2; exit 1; }
   c0=$(cpu_ticks "$pid") x0=$(cpu_ticks "$xvfb") w0=$(switches "$pid") v0=$(voluntary "$pid")
   r0=$(status_kb "$pid" VmRSS)
+  [ -n "$pulse" ] && s0=$(cpu_ticks "$pulse") p0=$(switches "$pulse")
   start=$EPOCHREALTIME
   left=$seconds
   while [ "$left" -gt 0 ]; do
@@ -131,11 +135,14 @@ run_once() {
     r1=$(status_kb "$pid" VmRSS)
   done
   c1=$(cpu_ticks "$pid") x1=$(cpu_ticks "$xvfb") w1=$(switches "$pid") v1=$(voluntary "$pid")
+  [ -n "$pulse" ] && s1=$(cpu_ticks "$pulse") p1=$(switches "$pulse")
   elapsed=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN{print b - a}')
   CPU=$(percent $(( c1 - c0 )) "$elapsed")
   XCPU=$(percent $(( x1 - x0 )) "$elapsed")
   WAKE=$(awk -v n=$(( w1 - w0 )) -v s="$elapsed" 'BEGIN{printf "%.0f", n / s}')
   VWAKE=$(awk -v n=$(( v1 - v0 )) -v s="$elapsed" 'BEGIN{printf "%.0f", n / s}')
+  SCPU=$(percent $(( s1 - s0 )) "$elapsed")
+  SWAKE=$(awk -v n=$(( p1 - p0 )) -v s="$elapsed" 'BEGIN{printf "%.0f", n / s}')
   HWM=$(awk -v k="$(status_kb "$pid" VmHWM)" 'BEGIN{printf "%.1f", k / 1024}')
   GROWTH=$(( r1 - r0 ))
   kill -TERM "$pid"
@@ -182,19 +189,19 @@ measure_pair() {
   local -a ca cb
   read -r -a ca <<<"$2"
   read -r -a cb <<<"$3"
-  for k in a b; do for n in CPU XCPU ALL WAKE VWAKE HWM GROWTH; do figures[$k$n]=""; done; done
+  for k in a b; do for n in CPU XCPU ALL WAKE VWAKE HWM GROWTH SCPU SWAKE; do figures[$k$n]=""; done; done
   for _ in $(seq "$runs"); do
     for k in a b; do
       if [ $k = a ]; then run_once "${ca[@]}"; else run_once "${cb[@]}"; fi
       figures[${k}CPU]+=" $CPU" figures[${k}XCPU]+=" $XCPU" figures[${k}ALL]+=" $(sum "$CPU" "$XCPU")"
       figures[${k}WAKE]+=" $WAKE" figures[${k}VWAKE]+=" $VWAKE" figures[${k}HWM]+=" $HWM"
-      figures[${k}GROWTH]+=" $GROWTH"
+      figures[${k}GROWTH]+=" $GROWTH" figures[${k}SCPU]+=" $SCPU" figures[${k}SWAKE]+=" $SWAKE"
     done
   done
   for k in a b; do
     echo "  $label ($k): CPU %${figures[${k}CPU]}; X server %${figures[${k}XCPU]};" \
       "switches/s${figures[${k}WAKE]}; voluntary/s${figures[${k}VWAKE]}; VmHWM MB${figures[${k}HWM]}; growth kB${figures[${k}GROWTH]}" >&2
-    for n in CPU XCPU ALL WAKE VWAKE HWM GROWTH; do
+    for n in CPU XCPU ALL WAKE VWAKE HWM GROWTH SCPU SWAKE; do
       # shellcheck disable=SC2086
       figures[$k$n]=$(median ${figures[$k$n]})
     done
@@ -264,15 +271,16 @@ if [ "${GALAXY:-1}" = 1 ] && [ -x "$galaxy" ] && [ -x "$build/tests/x11_host_win
 fi
 
 [ "${MUSIC:-1}" = "1" ] || exit 0
-# The music: FluidSynth plays into a PulseAudio null sink of this run's own,
-# without rewinds: with them the server's first request for more comes a
-# second or two late, and the loudness recording loses part of the song.
+# The music: FluidSynth plays into a PulseAudio null sink of this run's own.
+# Left to set its latency by its streams' as a device's sink does (a sink
+# without rewinds keeps the least, and wakes 2,000 times a second whatever
+# plays), so that the sound server's wake-ups are those a desktop's has.
 if ! command -v pulseaudio >/dev/null; then
   echo "music: pulseaudio is missing, not measured"
   exit 0
 fi
 pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=no \
-  --load="module-null-sink sink_name=measure norewinds=1" --load="module-native-protocol-unix" \
+  --load="module-null-sink sink_name=measure" --load="module-native-protocol-unix" \
   --load="module-always-sink" >"$work/pulse.log" 2>&1 &
 pulse=$!
 for _ in $(seq 50); do [ -S "$XDG_RUNTIME_DIR/pulse/native" ] && break; sleep 0.1; done
@@ -297,6 +305,8 @@ row "$size" "context switches a second" "${figures[aWAKE]}" "${figures[bWAKE]}"
 row "$size" "  of them voluntary" "${figures[aVWAKE]}" "${figures[bVWAKE]}"
 row "$size" "VmHWM, MB" "${figures[aHWM]}" "${figures[bHWM]}"
 row "$size" "resident growth, kB" "${figures[aGROWTH]}" "${figures[bGROWTH]}"
+row "$size" "sound server CPU, %" "${figures[aSCPU]}" "${figures[bSCPU]}"
+row "$size" "sound server switches a second" "${figures[aSWAKE]}" "${figures[bSWAKE]}"
 
 # ebur128 FILE: "integrated LUFS, true peak dBTP" of a sound file.
 ebur128() {
