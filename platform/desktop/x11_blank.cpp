@@ -10,7 +10,7 @@ namespace {
 void waitUntilMapped(Display* display, Window window) {
     for (int waited = 0; waited < 100;) {
         XEvent event;
-        while (XCheckTypedWindowEvent(display, window, MapNotify, &event)) return;
+        if (XCheckTypedWindowEvent(display, window, MapNotify, &event)) return;
         struct pollfd readable = {ConnectionNumber(display), POLLIN, 0};
         if (poll(&readable, 1, 1) == 0) waited++;
         else if (!XPending(display) && !(readable.revents & POLLIN)) return;  // the connection broke
