@@ -149,11 +149,11 @@ else
   shows $scene scene swayidle
   for i in $(seq 100); do [ -e "$HOSTS/home/marker" ] && break; sleep 0.2; done
   [ -e "$HOSTS/home/marker" ] || fail "the idle daemon's later timeout did not fire while the saver ran"
-  kill -0 "$idle_saver" 2>/dev/null || fail "the saver ended before the idle daemon's later timeout"
+  running "$idle_saver" || fail "the saver ended before the idle daemon's later timeout"
   shows $scene scene swayidle-later
   kill -TERM "$idle_saver"
-  for i in $(seq 30); do kill -0 "$idle_saver" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$idle_saver" 2>/dev/null && { fail "SIGTERM did not end the saver the idle daemon started"; kill -KILL "$idle_saver"; }
+  for i in $(seq 30); do running "$idle_saver" || break; sleep 0.1; done
+  running "$idle_saver" && { fail "SIGTERM did not end the saver the idle daemon started"; kill -KILL "$idle_saver"; }
 fi
 kill $idle
 finish_counted "the saver covered every Wayland output"

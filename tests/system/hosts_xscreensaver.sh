@@ -29,8 +29,8 @@ for round in 1 2; do
   scene_lit_and_moving "round $round under the daemon"
   [ $round -eq 1 ] && cp "$WORK/a.png" "$BUILD/hosts_xscreensaver.png"
   xscreensaver-command -deactivate >/dev/null
-  for i in $(seq 20); do kill -0 "$hack" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$hack" 2>/dev/null && fail "round $round: the program outlived the deactivation"
+  for i in $(seq 20); do running "$hack" || break; sleep 0.1; done
+  running "$hack" && fail "round $round: the program outlived the deactivation"
 done
 bad=$(grep "snowlark" "$WORK/daemon.log" | grep -i "abnormally\|crashed\|status [1-9]\|signal" || true)
 [ -z "$bad" ] || fail "the daemon saw the program fail: $bad"

@@ -20,6 +20,6 @@ scene_lit_and_moving "behind the lock"
 cp "$WORK/a.png" "$BUILD/hosts_xsecurelock.png"
 kill -0 $locker 2>/dev/null || fail "the locker ended by itself"
 kill -TERM $locker
-for i in $(seq 30); do kill -0 "$hack" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$hack" 2>/dev/null && fail "the program outlived the locker"
+for i in $(seq 30); do running "$hack" || break; sleep 0.1; done
+running "$hack" && fail "the program outlived the locker"
 echo "the locker showed the scene behind its lock and ended it"

@@ -30,6 +30,16 @@ fail() {
   exit 1
 }
 
+# running PID: true while the process runs. A process whose parent ended
+# before reaping it (a hack its daemon killed on the way out, a prompt whose
+# saver was killed) stays a zombie until init gets to it, and `kill -0` still
+# finds a zombie.
+running() {
+  local state
+  read -r _ _ state _ 2>/dev/null </proc/$1/stat || return 1
+  [ "$state" != Z ]
+}
+
 # count_failures: from here on `fail` counts the failure and the test goes
 # on, so that every check runs; finish_counted NAME ends the test, failed if
 # any check failed.

@@ -101,8 +101,8 @@ prompt=$(pgrep -P $app -x snowlark-prompt)
 kill -KILL $app
 wait $app 2>/dev/null
 if [ -n "$prompt" ]; then
-  for i in $(seq 50); do kill -0 $prompt 2>/dev/null || break; sleep 0.1; done
-  if kill -0 $prompt 2>/dev/null; then
+  for i in $(seq 50); do running $prompt || break; sleep 0.1; done
+  if running $prompt; then
     fail "saver killed: the prompt outlived the saver"
     kill -KILL $prompt
   fi
