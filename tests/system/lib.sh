@@ -71,12 +71,14 @@ display_served_by() {
 }
 
 # start_display WIDTH HEIGHT [XVFB OPTION...]: a private Xvfb on a free
-# display number.
+# display number. -noreset: a server that resets as its last client leaves
+# refuses the clients that connect meanwhile, and a daemon started beside a
+# probe that has just left gives up at once.
 start_display() {
   local n i
   for n in $(seq 40 89); do
     [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-    Xvfb :$n -screen 0 "$1x$2x24" -nolisten tcp "${@:3}" >/dev/null 2>&1 &
+    Xvfb :$n -screen 0 "$1x$2x24" -nolisten tcp -noreset "${@:3}" >/dev/null 2>&1 &
     XVFB_PID=$!
     for i in $(seq 100); do
       if display_served_by $n $XVFB_PID; then
@@ -206,22 +208,19 @@ as_host_user() {
 
 # start_xscreensaver: the daemon on $HOSTS/home/.xscreensaver, logging to
 # $WORK/daemon.log; its pid in $daemon. A loaded machine may take a while to
-# start it as another user, and it has once stalled in its start for good
-# (before it looked at its input devices, with nothing of ours running
-# yet): a second start is allowed.
+# start it as another user.
 start_xscreensaver() {
-  local attempt i
-  for attempt in 1 2; do
-    [ "$(id -u)" -eq 0 ] && chown -R 65534:65534 "$HOSTS/home"
-    # Started directly, so that $daemon is the daemon's own pid.
-    "${run_as_user[@]}" env -i DISPLAY="$DISPLAY" HOME="$HOSTS/home" PATH="$HOSTS/bin:/usr/bin:/bin" \
-      xscreensaver -no-splash -verbose > "$WORK/daemon.log" 2>&1 & daemon=$!; PIDS+=($daemon)
-    for i in $(seq 150); do xscreensaver-command -version >/dev/null 2>&1 && return 0; sleep 0.2; done
-    echo "attempt $attempt: the daemon did not come up: $(tail -5 "$WORK/daemon.log")"
-    kill "$daemon" 2>/dev/null
-    wait "$daemon" 2>/dev/null
+  local i
+  [ "$(id -u)" -eq 0 ] && chown -R 65534:65534 "$HOSTS/home"
+  # Started directly, so that $daemon is the daemon's own pid.
+  "${run_as_user[@]}" env -i DISPLAY="$DISPLAY" HOME="$HOSTS/home" PATH="$HOSTS/bin:/usr/bin:/bin" \
+    xscreensaver -no-splash -verbose > "$WORK/daemon.log" 2>&1 & daemon=$!; PIDS+=($daemon)
+  for i in $(seq 150); do
+    xscreensaver-command -version >/dev/null 2>&1 && return 0
+    running $daemon || break
+    sleep 0.2
   done
-  fail "the daemon did not come up twice"
+  fail "the daemon did not come up: $(tail -5 "$WORK/daemon.log")"
 }
 
 # start_xorg_dummy: a private Xorg with the dummy driver on a free display

@@ -26,9 +26,14 @@ wait_exit() {  # pid, seconds, what
   [ $code = 0 ] || fail "exit code $code: $3"
 }
 
+# wait_window NAME: waits for the window and gives it the focus, as a window
+# manager would; there is none here, and a saver that ended took the focus
+# with its window.
 wait_window() {  # name
+  local id
   for i in $(seq 100); do
-    xdotool search --name "$1" >/dev/null 2>&1 && return 0
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+    [ -n "$id" ] && { xdotool windowfocus --sync "$id" 2>/dev/null; return 0; }
     sleep 0.1
   done
   fail "no window \"$1\""
