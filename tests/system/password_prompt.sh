@@ -33,7 +33,8 @@ wait_window() {  # name
   local id
   for i in $(seq 100); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-    [ -n "$id" ] && { xdotool windowfocus --sync "$id" 2>/dev/null; return 0; }
+    # Bounded: --sync waits for as long as the focus goes elsewhere.
+    [ -n "$id" ] && { timeout 5 xdotool windowfocus --sync "$id" 2>/dev/null; return 0; }
     sleep 0.1
   done
   fail "no window \"$1\""
