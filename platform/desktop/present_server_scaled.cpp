@@ -110,8 +110,14 @@ int serverScaledPrepare(ServerScaledPresenter* presenter, SDL_Window* window, in
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
-    Display* display = info.info.x11.display;
-    Window xwindow = info.info.x11.window;
+    return serverScaledPrepareOn(presenter, info.info.x11.display, info.info.x11.window, width, height);
+}
+
+int serverScaledPrepareOn(ServerScaledPresenter* presenter, void* connection, unsigned long window, int width,
+                          int height) {
+    *presenter = ServerScaledPresenter{};
+    Display* display = (Display*)connection;
+    Window xwindow = (Window)window;
     int eventBase, errorBase;
     if (!localDisplay(display) || !XShmQueryExtension(display) ||
         !XRenderQueryExtension(display, &eventBase, &errorBase))

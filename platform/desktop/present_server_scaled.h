@@ -15,7 +15,7 @@
 struct SDL_Window;
 
 struct ServerScaledPresenter {
-    void* display;  // SDL's own connection (Display*), so requests keep their order with SDL's
+    void* display;  // the window's connection (Display*): SDL's own for its windows, so requests keep their order
     unsigned long window, pixmap, gc, source, target;  // X ids
     void* image;                                       // XImage* in shared memory
     void* shmInfo;                                     // XShmSegmentInfo*
@@ -33,6 +33,9 @@ struct ServerScaledPresenter {
 // width x height frames, and the picture's memory is brought in on another
 // thread until the first present.
 int serverScaledPrepare(ServerScaledPresenter* presenter, SDL_Window* window, int width, int height);
+// The same for an X window of an Xlib connection (Display*) of our own.
+int serverScaledPrepareOn(ServerScaledPresenter* presenter, void* display, unsigned long window, int width,
+                          int height);
 // Shows width x height pixels of a bottom-up 16-bit 5-5-5 picture (rows of
 // stridePixels) in `area` of the window (windowWidth x windowHeight), black
 // around it. 1 ok.

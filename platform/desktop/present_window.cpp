@@ -70,7 +70,9 @@ int createRenderer(WindowPresenter* presenter, SDL_Window* window) {
     return presenter->renderer != nullptr;
 }
 
-void logFirstFrame(const WindowPresenter* presenter) {
+}  // namespace
+
+void logFirstFrameShown(const char* path) {
     if (!getenv("SNOWLARK_PRESENT_LOG")) return;
     struct timeval now;
     gettimeofday(&now, nullptr);
@@ -80,9 +82,11 @@ void logFirstFrame(const WindowPresenter* presenter) {
     getrusage(RUSAGE_SELF, &usage);
     long cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000L +
                  (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000L;
-    fprintf(stderr, "snowlark: first frame shown (%s) after %ld ms of CPU at %ld.%06ld\n",
-            presenter->software ? "software" : "gl", cpuMs, (long)now.tv_sec, (long)now.tv_usec);
+    fprintf(stderr, "snowlark: first frame shown (%s) after %ld ms of CPU at %ld.%06ld\n", path, cpuMs,
+            (long)now.tv_sec, (long)now.tv_usec);
 }
+
+namespace {
 
 // The texture holds 32-bit pixels converted as the window-surface path
 // converts them: SDL's own 5-5-5 conversion widens 5-bit values differently.
@@ -164,7 +168,7 @@ void presentFrame(WindowPresenter* presenter, SDL_Window* window, const uint16_t
         SDL_RenderCopy(presenter->renderer, presenter->texture, nullptr, &destination);
         SDL_RenderPresent(presenter->renderer);
     }
-    if (presenter->framesShown++ == 0) logFirstFrame(presenter);
+    if (presenter->framesShown++ == 0) logFirstFrameShown(presenter->software ? "software" : "gl");
 }
 
 void presenterInvalidate(WindowPresenter* presenter) {

@@ -40,3 +40,6 @@ void presentFrame(WindowPresenter* presenter, SDL_Window* window, const uint16_t
 void presenterInvalidate(WindowPresenter* presenter);
 // The window's drawable size in pixels.
 void presenterOutputSize(const WindowPresenter* presenter, SDL_Window* window, int* width, int* height);
+// With SNOWLARK_PRESENT_LOG set, writes "first frame shown (PATH)" with the
+// processor time so far and the wall-clock time.
+void logFirstFrameShown(const char* path);

@@ -6,6 +6,7 @@
 #include "platform/common/memory_gdi.h"
 #include "platform/common/posted_queue.h"
 #include "platform/desktop/desktop_platform.h"
+#include "platform/desktop/early_frame.h"
 #include "platform/desktop/layer_saver.h"
 #include "platform/desktop/present_window.h"
 #include "platform/desktop/saver_program.h"
@@ -31,7 +32,8 @@ constexpr int kFrameWidth = kScreenWidth;
 constexpr int kFrameHeight = kScreenHeight;
 
 struct DesktopWindow {
-    WindowHandle handle;  // the X11 id when known, else the SDL id
+    WindowHandle handle;  // the X11 id when known, else the SDL id; what the program knows the window by
+    WindowHandle xid;     // its X11 id as the server has it now; 0 none
     WindowProc proc;
     SDL_Window* sdl;
     WindowPresenter present;
@@ -39,6 +41,10 @@ struct DesktopWindow {
     WindowHandle parent;
     int lost;  // another client destroyed the X window under SDL
     int layered;  // the saver as overlay surfaces of a Wayland compositor, no SDL window
+    // The full-screen saver before SDL's video: its first frame goes into
+    // the launcher's black window (whose id is its handle), then its SDL
+    // window is made.
+    int early;
 };
 
 struct Timer {
@@ -70,6 +76,10 @@ std::string gSaverTitle;
 // The black window shown while the saver's own comes up, until its first
 // frame is on the screen.
 WindowHandle gBlank = 0;
+// The early saver's frame and where its SDL window will go.
+EarlyFrame gEarlyFrame;
+// Its SDL window could not be made: the window goes.
+int gEarlyFailed = 0;
 // The saver's overlay surfaces stand for one window of this id.
 constexpr WindowHandle kLayeredSaverHandle = 0x200000001ull;
 // The last pointer position over them, in frame coordinates.
@@ -129,7 +139,7 @@ DesktopWindow* findInputWindow(Uint32 id, int* x, int* y) {
 // windows (a message box, the password prompt) has them. SDL keeps the flag
 // while the grab itself is lost with the focus.
 bool saverWantsInput(DesktopWindow* w) {
-    return w && w->kind == WindowKindSaver && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_KEYBOARD_GRABBED);
+    return w && w->kind == WindowKindSaver && w->sdl && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_KEYBOARD_GRABBED);
 }
 
 // Puts the saver's windows where `layout` has them. `sceneInPlace`: the
@@ -351,15 +361,15 @@ int pollHostWindows() {
                 placeSaver(&w, event.width, event.height);
                 continue;
             }
-            if (event.kind == HostDestroyed && (w.parent == event.window || w.handle == event.window)) {
-                if (w.handle == event.window) w.lost = 1;
+            if (event.kind == HostDestroyed && (w.parent == event.window || w.xid == event.window)) {
+                if (w.xid == event.window) w.lost = 1;
                 platDestroyWindow(w.handle);
                 any = 1;
             } else if (event.kind == HostResized && w.kind == WindowKindHosted && w.parent == event.window) {
                 // SDL selects no events on a window it did not make, so it
                 // is told the new size along with the server.
                 PresentRect area = childArea(event.width, event.height);
-                x11MoveResizeWindow(w.handle, area.x, area.y, area.width, area.height);
+                x11MoveResizeWindow(w.xid, area.x, area.y, area.width, area.height);
                 SDL_SetWindowSize(w.sdl, area.width, area.height);
                 presenterInvalidate(&w.present);
             }
@@ -386,7 +396,7 @@ void keepSaverInFront() {
     if (now >= gNextRaiseMs) {
         // Restacked through our own connection: SDL would move the focus.
         raiseCovers();
-        x11RaiseWindow(w->handle);
+        x11RaiseWindow(w->xid);
         gNextRaiseMs = now + 500;
     }
 }
@@ -416,6 +426,7 @@ void desktopShutdown() {
     // into the window surface that SDL frees below.
     for (DesktopWindow& w : gWindows)
         if (w.proc && !w.lost) presenterDestroy(&w.present);
+    earlyFrameRelease(&gEarlyFrame);
     x11Close();
     if (gVideoLost) return;
     if (gVideoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -428,6 +439,84 @@ int platRegisterClass(const char* className, WindowProc proc) {
     gClassProc = proc;
     return 1;
 }
+
+namespace {
+
+// The saver's SDL window where its monitor is, with its presenter; `layout`
+// tells where that was. 1 ok.
+int makeSaverSdlWindow(DesktopWindow* slot, const char* title, SaverLayout* layout) {
+    // The scene's monitor, above everything else; the other monitors get
+    // black covers once the window is made.
+    SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
+    *layout = measureSaverLayout(0, 0);
+    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SHOWN;
+    // Without X11 (a Wayland compositor) only a full-screen window covers
+    // the output.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && strcmp(driver, "x11") != 0) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const SDL_Rect& scene = layout->scene;
+    slot->sdl = SDL_CreateWindow(title, scene.x, scene.y, scene.w, scene.h, flags);
+    if (!slot->sdl) return 0;
+    gSaverTitle = title ? title : "";
+    return 1;
+}
+
+// The saver's window holds the keyboard, lies over its monitor beside the
+// covers of the others, and is watched for its end and the display's
+// changes of size.
+void setUpSaverWindow(DesktopWindow* slot, const SaverLayout& layout) {
+    SDL_SetWindowKeyboardGrab(slot->sdl, SDL_TRUE);
+    arrangeSaver(slot, layout, 1);
+    x11WatchHost(slot->xid);
+    x11WatchHost(x11RootWindow());
+}
+
+// The full-screen saver's start on the launcher's black window, when where
+// the scene goes is known without SDL (one monitor, or a primary one among
+// several) and the black window can show frames. 1 started.
+int startEarlySaver(DesktopWindow* slot, const char* title) {
+    if (!x11HasEarlyBlank()) return 0;
+    int rects[8][4], primary = -1;
+    int monitors = x11Monitors(rects, 8, &primary);
+    if (monitors < 1 || (monitors > 1 && primary < 0)) return 0;
+    SaverLayout layout = measureSaverLayout(0, 0);
+    gBlank = x11ShowBlank();
+    PresentRect scene = {layout.scene.x, layout.scene.y, layout.scene.w, layout.scene.h};
+    if (!earlyFramePrepare(&gEarlyFrame, gBlank, scene)) return 0;
+    gSaverTitle = title ? title : "";
+    slot->early = 1;
+    slot->handle = gBlank;  // the program's name for the window, also once the black window is gone
+    slot->xid = 0;
+    return 1;
+}
+
+// The early saver's SDL window, made once its first frame is shown. 1 ok;
+// otherwise the window is taken down from the message loop, as one that
+// could not be made (the scene is drawing the frame now).
+int finishEarlySaver(DesktopWindow* w) {
+    earlyFrameRelease(&gEarlyFrame);
+    w->early = 0;
+    SaverLayout layout{};
+    if (!ensureVideo() || !makeSaverSdlWindow(w, gSaverTitle.c_str(), &layout) ||
+        !presenterCreate(&w->present, w->sdl)) {
+        fprintf(stderr, "snowlark: the saver's window could not be made: %s\n", SDL_GetError());
+        if (w->sdl) SDL_DestroyWindow(w->sdl);
+        w->sdl = nullptr;
+        gEarlyFailed = 1;
+        return 0;
+    }
+    w->xid = nativeId(w->sdl);
+    setUpSaverWindow(w, layout);
+    SDL_ShowCursor(gCursorCounter >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    return 1;
+}
+
+DesktopWindow* earlySaver() {
+    DesktopWindow* w = saverWindow();
+    return w && w->early ? w : nullptr;
+}
+
+}  // namespace
 
 WindowHandle platCreateWindow(const char* className, int kind, WindowHandle parent, int width, int height,
                               const char* title) {
@@ -452,7 +541,15 @@ WindowHandle platCreateWindow(const char* className, int kind, WindowHandle pare
         return slot->handle;
     }
     const char* driver = forcedVideoDriver();
-    if (kind == WindowKindSaver && !gVideoReady && !(driver && strcmp(driver, "x11") != 0)) gBlank = x11ShowBlank();
+    int onX11 = !(driver && strcmp(driver, "x11") != 0);
+    if (kind == WindowKindSaver && !gVideoReady && onX11 && startEarlySaver(slot, title)) {
+        slot->proc = gClassProc;
+        // The window is the program's active one from the start.
+        post(slot->handle, WM_ACTIVATEAPP, 1, 0);
+        slot->proc(slot->handle, WM_CREATE, 0, 0);
+        return slot->handle;
+    }
+    if (kind == WindowKindSaver && !gVideoReady && onX11 && !gBlank) gBlank = x11ShowBlank();
     if (!ensureVideo()) return 0;
     if (kind == WindowKindPreview || kind == WindowKindHosted) {
         // Our own child of the host's window: the host keeps its window and
@@ -463,19 +560,8 @@ WindowHandle platCreateWindow(const char* className, int kind, WindowHandle pare
         slot->sdl = SDL_CreateWindowFrom((void*)(uintptr_t)child);
         if (!slot->sdl) return 0;
         x11WatchHost(parent);
-    } else {
-        // The scene's monitor, above everything else; the other monitors
-        // get black covers once the window is made.
-        SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
-        layout = measureSaverLayout(0, 0);
-        Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SHOWN;
-        // Without X11 (a Wayland compositor) only a full-screen window covers
-        // the output.
-        const char* driver = SDL_GetCurrentVideoDriver();
-        if (driver && strcmp(driver, "x11") != 0) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        slot->sdl = SDL_CreateWindow(title, layout.scene.x, layout.scene.y, layout.scene.w, layout.scene.h, flags);
-        if (!slot->sdl) return 0;
-        gSaverTitle = title ? title : "";
+    } else if (!makeSaverSdlWindow(slot, title, &layout)) {
+        return 0;
     }
     if (!presenterCreate(&slot->present, slot->sdl)) {
         SDL_DestroyWindow(slot->sdl);
@@ -484,16 +570,13 @@ WindowHandle platCreateWindow(const char* className, int kind, WindowHandle pare
     }
     // The X window id changes while a renderer is made; read it afterwards.
     slot->handle = nativeId(slot->sdl);
+    slot->xid = slot->handle;
     slot->proc = gClassProc;
     if (kind == WindowKindHosted) {
         // Letterboxed at any host size, like the saver.
         post(slot->handle, WM_ACTIVATEAPP, 1, 0);
     } else if (kind == WindowKindSaver) {
-        SDL_SetWindowKeyboardGrab(slot->sdl, SDL_TRUE);
-        arrangeSaver(slot, layout, 1);
-        // Another client may destroy the window, or the display change size.
-        x11WatchHost(slot->handle);
-        x11WatchHost(x11RootWindow());
+        setUpSaverWindow(slot, layout);
         // The new top-level window makes the program the active one.
         post(slot->handle, WM_ACTIVATEAPP, 1, 0);
     } else {
@@ -520,6 +603,7 @@ int platDestroyWindow(WindowHandle window) {
     }
     if (w->kind == WindowKindSaver) {
         closeCovers();
+        earlyFrameRelease(&gEarlyFrame);
         dropBlank();
     }
     *w = DesktopWindow{};
@@ -553,6 +637,11 @@ int platGetMessage(WindowMessage* message) {
         if (posted::take(&gPosted, message)) return 1;
         if (posted::takeQuit(&gPosted, message)) return 0;
         if (stopSignalArrived()) endOnStopSignal();
+        if (gEarlyFailed) {
+            gEarlyFailed = 0;
+            if (DesktopWindow* w = saverWindow()) platDestroyWindow(w->handle);
+            continue;
+        }
         if (takeFirstTick(message)) return 1;
         keepSaverInFront();
         SDL_Event e;
@@ -646,7 +735,9 @@ int platGetCursorPos(Point32* position) {
         *position = gLayerPointer;
         return 1;
     }
-    if (ensureVideo()) SDL_GetGlobalMouseState(&x, &y);
+    // Before SDL's video the server is asked directly: SDL would start for it.
+    if (!gVideoReady && earlySaver()) x11PointerPosition(&x, &y);
+    else if (ensureVideo()) SDL_GetGlobalMouseState(&x, &y);
     *position = Point32{x, y};
     return 1;
 }
@@ -689,6 +780,12 @@ void presentToWindow(DcHandle windowDc, DcHandle source, int width, int height, 
     // The picture's top `height` rows: in bottom-up memory, the last ones.
     const uint16_t* rows = bits + (size_t)(srcHeight - height) * (size_t)srcWidth;
     if (w->layered) return layerSaverPresent(rows, srcWidth, width, height, area);
+    if (w->early) {
+        // The first frame, then the window that shows the next ones, which
+        // shows this one too before the black window goes.
+        if (!area) earlyFramePresent(&gEarlyFrame, rows, srcWidth, width, height);
+        if (!finishEarlySaver(w)) return;
+    }
     int outWidth = 0, outHeight = 0;
     presenterOutputSize(&w->present, w->sdl, &outWidth, &outHeight);
     PresentRect place = area ? *area : letterboxRect(width, height, outWidth, outHeight);

@@ -41,6 +41,20 @@ int x11Open() {
     return 1;
 }
 
+int x11HasEarlyBlank() { return gEarlyBlank != 0; }
+
+void* x11Connection() { return x11Open() ? gDisplay : nullptr; }
+
+int x11PointerPosition(int* x, int* y) {
+    if (!x11Open()) return 0;
+    Window root, child;
+    int windowX, windowY;
+    unsigned mask;
+    if (!XQueryPointer(gDisplay, DefaultRootWindow(gDisplay), &root, &child, x, y, &windowX, &windowY, &mask))
+        return 0;
+    return 1;
+}
+
 void x11Close() {
     if (gDisplay) XCloseDisplay(gDisplay);
     gDisplay = nullptr;

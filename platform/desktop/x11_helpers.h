@@ -10,6 +10,12 @@ int x11Open();  // 1 when a display is reachable
 // that window out instead of making one.
 void x11Adopt(void* display, WindowHandle blank);
 void x11Close();
+// The launcher's black window is there to be taken.
+int x11HasEarlyBlank();
+// The private connection (Display*), nullptr without a display.
+void* x11Connection();
+// The pointer's place on the screen. 1 ok.
+int x11PointerPosition(int* x, int* y);
 WindowHandle x11ActiveWindow();
 WindowHandle x11RootWindow();  // 0 without a display
 // Outer size of a window we may draw in: it exists, has an X11 id (32 bits)
