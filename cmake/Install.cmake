@@ -95,8 +95,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Read at run time, not linked: the sound font and the dialogs' Japanese fonts.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "timgm6mb-soundfont, fonts-ipafont-gothic, fonts-ipafont-mincho")
+# Read at run time, not linked: the sound font and the dialogs' Japanese fonts;
+# and SDL, which the program maps itself after its first frame (2.26 for
+# SDL_GetWindowSizeInPixels).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libsdl2-2.0-0 (>= 2.26.0), timgm6mb-soundfont, fonts-ipafont-gothic, fonts-ipafont-mincho")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver | xsecurelock | mate-screensaver")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver, xsecurelock, ffmpeg")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

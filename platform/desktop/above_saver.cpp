@@ -1,6 +1,7 @@
 #include "platform/desktop/above_saver.h"
 
 #include "platform/desktop/layer_saver.h"
+#include "platform/desktop/sdl_library.h"
 
 #include <SDL.h>
 
@@ -21,7 +22,7 @@ SaverGrab releaseSaverGrab() {
         layerSaverReleaseKeyboard(1);
         return SaverGrab{kLayeredSaver};
     }
-    SDL_Window* grabbed = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetGrabbedWindow() : nullptr;
+    SDL_Window* grabbed = sdlLoaded() && SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetGrabbedWindow() : nullptr;
     if (!grabbed) return SaverGrab{0};
     setGrab(grabbed, SDL_FALSE);
     return SaverGrab{SDL_GetWindowID(grabbed)};

@@ -4,6 +4,9 @@
 #include "platform/desktop/x11_helpers.h"
 #include "render/screen_geometry.h"
 
+#include <csignal>
+#include <cstdlib>
+
 int earlyFramePrepare(EarlyFrame* early, WindowHandle blank, PresentRect scene) {
     *early = EarlyFrame{};
     void* display = x11Connection();
@@ -28,6 +31,9 @@ int earlyFramePresent(EarlyFrame* early, const uint16_t* bits, int stridePixels,
                              early->screenHeight))
         return 0;
     logFirstFrameShown("early");
+    // For the tests: stopped here, the frame is on the screen and nothing of
+    // SDL is mapped yet, for a test to look at both.
+    if (getenv("SNOWLARK_STOP_AT_EARLY_FRAME")) raise(SIGSTOP);
     return 1;
 }
 

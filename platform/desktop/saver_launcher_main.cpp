@@ -1,7 +1,9 @@
 // The installed executable: a launcher that links only Xlib and the C
 // library. A full-screen saver start on X11 gets its black window from here,
-// before the loader maps SDL and the libraries it brings; then the program
-// proper is loaded from lib/ (saver_program.h) and runs with what was made.
+// before the loader maps anything more; then the program proper is loaded
+// from lib/ (saver_program.h) and runs with what was made. The program maps
+// SDL itself (sdl_library.h): that start after its first frame, which goes
+// into this black window, every other start at once.
 // Until the program installs its handlers, a stop signal kills the process
 // outright, by that signal: there is nothing to clean up yet but what the
 // kernel and the X server take down with it.
@@ -9,12 +11,14 @@
 #include "platform/desktop/saver_lock_file.h"
 #include "platform/desktop/saver_program.h"
 #include "platform/desktop/saver_video_choice.h"
+#include "platform/desktop/sdl_library.h"
 #include "platform/desktop/x11_blank.h"
 #include "shell/shell_state.h"
 
 #include <X11/Xlib.h>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -57,6 +61,11 @@ void showEarlyBlank(EarlyStart* early) {
 int main(int argc, char** argv) {
     EarlyStart early = {nullptr, 0, -1};
     if (plainSaverStart(argc, argv)) showEarlyBlank(&early);
+    // The program's calls into SDL are bound as they are first made, after
+    // it has loaded SDL; where the loader binds every call at once
+    // (LD_BIND_NOW), SDL must be there before the program.
+    const char* bindNow = getenv("LD_BIND_NOW");
+    if (bindNow && *bindNow) dlopen(kSdlLibrary, RTLD_NOW | RTLD_GLOBAL);
     SaverProgramMain program = (SaverProgramMain)ownModuleEntryLazy(kSaverProgramFile, kSaverProgramEntry);
     if (!program) return 1;
     return program(argc, argv, &early);

@@ -3,6 +3,7 @@
 #include "platform/desktop/saver_program.h"
 
 #include "platform/desktop/desktop_platform.h"
+#include "platform/desktop/sdl_library.h"
 #include "platform/desktop/session_bus.h"
 #include "platform/desktop/stop_signals.h"
 #include "shell/shell.h"
@@ -18,6 +19,9 @@ extern "C" __attribute__((visibility("default"))) int snowlarkSaverMain(int argc
         if (i > 1) commandLine += ' ';
         commandLine += argv[i];
     }
+    // A full-screen start on the launcher's black window shows its first
+    // frame before SDL is mapped; every other start has SDL from here on.
+    if (!early->blank && !sdlLoad()) return 1;
     keepSessionBusUnstarted();
     if (early->saverLockFd >= 0) adoptSaverLock(kSaverClassName, early->saverLockFd);
     desktopInit(early);

@@ -11,6 +11,7 @@
 #include "platform/desktop/present_window.h"
 #include "platform/desktop/saver_program.h"
 #include "platform/desktop/saver_covers.h"
+#include "platform/desktop/sdl_library.h"
 #include "platform/desktop/stop_signals.h"
 #include "platform/desktop/x11_helpers.h"
 #include "platform/clock.h"
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <string>
 
 namespace {
@@ -173,6 +175,7 @@ void dropBlank() {
 
 int ensureVideo() {
     if (gVideoReady) return 1;
+    if (!sdlLoad()) return 0;
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // The display's own blanking and power saving go on while the saver
     // shows: a monitor that should sleep, sleeps.
@@ -428,7 +431,7 @@ void desktopShutdown() {
         if (w.proc && !w.lost) presenterDestroy(&w.present);
     earlyFrameRelease(&gEarlyFrame);
     x11Close();
-    if (gVideoLost) return;
+    if (gVideoLost || !sdlLoaded()) return;
     if (gVideoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     SDL_Quit();
 }
@@ -479,9 +482,10 @@ int startEarlySaver(DesktopWindow* slot, const char* title) {
     int rects[8][4], primary = -1;
     int monitors = x11Monitors(rects, 8, &primary);
     if (monitors < 1 || (monitors > 1 && primary < 0)) return 0;
-    SaverLayout layout = measureSaverLayout(0, 0);
+    // The monitor measureSaverLayout gives the scene in these cases.
+    const int* monitor = rects[monitors == 1 ? 0 : primary];
     gBlank = x11ShowBlank();
-    PresentRect scene = {layout.scene.x, layout.scene.y, layout.scene.w, layout.scene.h};
+    PresentRect scene = {monitor[0], monitor[1], monitor[2], monitor[3]};
     if (!earlyFramePrepare(&gEarlyFrame, gBlank, scene)) return 0;
     gSaverTitle = title ? title : "";
     slot->early = 1;
@@ -659,7 +663,7 @@ int platGetMessage(WindowMessage* message) {
         } else if (gVideoReady) {
             if (SDL_WaitEventTimeout(&e, wait)) translate(e);
         } else {
-            SDL_Delay((Uint32)wait);
+            poll(nullptr, 0, wait);
         }
     }
 }
