@@ -4,6 +4,9 @@
 // milliseconds. The frame is scaled by the server into the scene's monitor
 // of the black window, which lies over the whole screen; the saver's own
 // window then shows the same frame and the black window goes.
+//
+// SNOWLARK_STOP_AT_EARLY_FRAME=1 stops the process (SIGSTOP) once that frame
+// is shown, for a test to look at the screen and the process.
 #pragma once
 #include "platform/desktop/present_geometry.h"
 #include "platform/desktop/present_server_scaled.h"

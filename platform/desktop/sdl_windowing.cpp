@@ -78,7 +78,7 @@ std::string gSaverTitle;
 // The black window shown while the saver's own comes up, until its first
 // frame is on the screen.
 WindowHandle gBlank = 0;
-// The early saver's frame and where its SDL window will go.
+// The full-screen saver's first frame, shown before SDL is loaded.
 EarlyFrame gEarlyFrame;
 // Its SDL window could not be made: the window goes.
 int gEarlyFailed = 0;
