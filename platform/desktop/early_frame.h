@@ -1,5 +1,5 @@
 // The full-screen saver's first frame in the launcher's black window, before
-// SDL's video starts: SDL's start and its window take a hundred round trips
+// SDL's video starts: SDL's start and its window take some ninety round trips
 // to the X server, which on a busy machine keep the screen black for tens of
 // milliseconds. The frame is scaled by the server into the scene's monitor
 // of the black window, which lies over the whole screen; the saver's own

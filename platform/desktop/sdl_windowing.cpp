@@ -445,9 +445,9 @@ int platRegisterClass(const char* className, WindowProc proc) {
 
 namespace {
 
-// The saver's SDL window where its monitor is, with its presenter; `layout`
+// The saver's SDL window, titled gSaverTitle, where its monitor is; `layout`
 // tells where that was. 1 ok.
-int makeSaverSdlWindow(DesktopWindow* slot, const char* title, SaverLayout* layout) {
+int makeSaverSdlWindow(DesktopWindow* slot, SaverLayout* layout) {
     // The scene's monitor, above everything else; the other monitors get
     // black covers once the window is made.
     SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
@@ -458,10 +458,8 @@ int makeSaverSdlWindow(DesktopWindow* slot, const char* title, SaverLayout* layo
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && strcmp(driver, "x11") != 0) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const SDL_Rect& scene = layout->scene;
-    slot->sdl = SDL_CreateWindow(title, scene.x, scene.y, scene.w, scene.h, flags);
-    if (!slot->sdl) return 0;
-    gSaverTitle = title ? title : "";
-    return 1;
+    slot->sdl = SDL_CreateWindow(gSaverTitle.c_str(), scene.x, scene.y, scene.w, scene.h, flags);
+    return slot->sdl != nullptr;
 }
 
 // The saver's window holds the keyboard, lies over its monitor beside the
@@ -501,7 +499,7 @@ int finishEarlySaver(DesktopWindow* w) {
     earlyFrameRelease(&gEarlyFrame);
     w->early = 0;
     SaverLayout layout{};
-    if (!ensureVideo() || !makeSaverSdlWindow(w, gSaverTitle.c_str(), &layout) ||
+    if (!ensureVideo() || !makeSaverSdlWindow(w, &layout) ||
         !presenterCreate(&w->present, w->sdl)) {
         fprintf(stderr, "snowlark: the saver's window could not be made: %s\n", SDL_GetError());
         if (w->sdl) SDL_DestroyWindow(w->sdl);
@@ -564,8 +562,9 @@ WindowHandle platCreateWindow(const char* className, int kind, WindowHandle pare
         slot->sdl = SDL_CreateWindowFrom((void*)(uintptr_t)child);
         if (!slot->sdl) return 0;
         x11WatchHost(parent);
-    } else if (!makeSaverSdlWindow(slot, title, &layout)) {
-        return 0;
+    } else {
+        gSaverTitle = title ? title : "";
+        if (!makeSaverSdlWindow(slot, &layout)) return 0;
     }
     if (!presenterCreate(&slot->present, slot->sdl)) {
         SDL_DestroyWindow(slot->sdl);
